@@ -68,7 +68,8 @@ CREATE TABLE COLUMNS (
   CONSTRAINT PK_COLUMNS PRIMARY KEY (AUTOINC)
 );
 CREATE INDEX IX_COLUMNS_TBL ON COLUMNS (TBL, GOD);
-CREATE INDEX IX_COLUMNS_NSTR ON COLUMNS (TBL, NSTR);
+/* Conditions look a column up by table, number and metadata year. */
+CREATE INDEX IX_COLUMNS_NSTR ON COLUMNS (TBL, NSTR, GOD);
 
 /* Fixed rows per metadata year. GOD is part of the key so that the versions
    of several years coexist; 0 stands for a row description without a year
