@@ -6,7 +6,11 @@
 #include "test_database.h"
 #include "ui/app_error.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -177,11 +181,48 @@ TEST(ErrorReport, ServerErrorIsLoggedAndShownInRussian) {
 }
 
 TEST(ErrorReport, DetailsButtonShowsCodeAndMessage) {
-    startup::TfDbError dialog("Текст", 335544345, "lock conflict");
+    const QString message = "lock conflict on no wait transaction\ndeadlock\nconcurrent transaction number is 42";
+    startup::TfDbError dialog("Конфликт блокировок.", 335544345, message);
     EXPECT_EQ(dialog.windowTitle(), "Ошибка сервера БД InterBase");
+    auto* basic = dialog.findChild<QWidget*>("pnlBasic");
+    auto* details = dialog.findChild<QWidget*>("pnlDetails");
+    auto* label = dialog.findChild<QLabel*>("lblMessage");
+    auto* code = dialog.findChild<QLineEdit*>("edCode");
+    auto* memo = dialog.findChild<QPlainTextEdit*>("memoMessage");
+    auto* button = dialog.findChild<QPushButton*>("btnDetails");
+    ASSERT_TRUE(basic && details && label && code && memo && button);
+
+    EXPECT_EQ(label->text(), "Конфликт блокировок.");
+    EXPECT_EQ(code->text(), "335544345");
+    EXPECT_TRUE(code->isReadOnly());
+    EXPECT_EQ(memo->toPlainText(), message);
+    EXPECT_TRUE(memo->isReadOnly());
+    EXPECT_TRUE(details->isAncestorOf(code) && details->isAncestorOf(memo));
+    QStringList captions;
+    for (const QLabel* caption : details->findChildren<QLabel*>()) captions << caption->text();
+    EXPECT_EQ(captions, QStringList({"Номер ошибки:", "Исходное сообщение об ошибке:"}));
+
+    dialog.show();
+    QApplication::processEvents();
+    const int basicHeight = basic->height();
+    ASSERT_GT(basicHeight, 0);
     EXPECT_FALSE(dialog.detailsShown());
-    EXPECT_EQ(dialog.detailsButtonCaption(), "&Сведения >>");
-    dialog.btnDetailsClick();
+    EXPECT_FALSE(details->isVisible());
+    EXPECT_EQ(button->text(), "&Сведения >>");
+    EXPECT_EQ(dialog.height(), basicHeight);
+
+    button->click();
+    QApplication::processEvents();
     EXPECT_TRUE(dialog.detailsShown());
-    EXPECT_EQ(dialog.detailsButtonCaption(), "<< &Сведения");
+    EXPECT_TRUE(details->isVisible());
+    EXPECT_EQ(button->text(), "<< &Сведения");
+    EXPECT_GT(details->height(), 0);
+    EXPECT_EQ(dialog.height(), basicHeight + details->height());
+
+    button->click();
+    QApplication::processEvents();
+    EXPECT_FALSE(dialog.detailsShown());
+    EXPECT_FALSE(details->isVisible());
+    EXPECT_EQ(button->text(), "&Сведения >>");
+    EXPECT_EQ(dialog.height(), basicHeight);
 }
