@@ -14,10 +14,15 @@ namespace vexo::startup {
 TfDbError::TfDbError(const QString& text, long statusCode, const QString& serverMessage, QWidget* parent)
     : QDialog(parent) {
     setWindowTitle(QStringLiteral("Ошибка сервера БД InterBase"));
+    // The dialog is its panels and nothing more: its height is the basic
+    // panel's, or the basic and the details panel's together.
     auto* root = new QVBoxLayout(this);
     root->setSizeConstraint(QLayout::SetFixedSize);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(0);
 
     basicPanel_ = new QWidget(this);
+    basicPanel_->setObjectName("pnlBasic");
     auto* basic = new QHBoxLayout(basicPanel_);
     auto* icon = new QLabel(basicPanel_);
     icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxCritical).pixmap(32, 32));
@@ -40,6 +45,7 @@ TfDbError::TfDbError(const QString& text, long statusCode, const QString& server
     root->addWidget(basicPanel_);
 
     detailsPanel_ = new QWidget(this);
+    detailsPanel_->setObjectName("pnlDetails");
     auto* details = new QVBoxLayout(detailsPanel_);
     details->addWidget(new QLabel(QStringLiteral("Номер ошибки:"), detailsPanel_));
     auto* code = new QLineEdit(QString::number(statusCode), detailsPanel_);

@@ -68,19 +68,25 @@ void ErrorReport::appendLogLine(const QString& line) {
     file.flush();
 }
 
-QString ErrorReport::userText(long statusCode, const QString& serverMessage) {
+QString ErrorReport::userText(const fb::Error& error) {
     QString text;
-    if (statusCode == 335544517) {
-        // A procedure's exception: its own text, without the server's first line.
-        qsizetype at = serverMessage.indexOf("\r\n");
-        qsizetype skip = 2;
-        if (at < 0) {
-            at = serverMessage.indexOf('\n');
-            skip = 1;
+    if (error.gdsCode() == 335544517) {
+        // A procedure's exception: its own text, without the server's lines.
+        if (error.exceptionText()) {
+            text = QString::fromUtf8(*error.exceptionText());
+        } else {
+            // Known by its message alone: everything after the first line.
+            const QString message = QString::fromUtf8(error.what());
+            qsizetype at = message.indexOf("\r\n");
+            qsizetype skip = 2;
+            if (at < 0) {
+                at = message.indexOf('\n');
+                skip = 1;
+            }
+            text = at < 0 ? message : message.mid(at + skip);
         }
-        text = at < 0 ? serverMessage : serverMessage.mid(at + skip);
     } else {
-        text = errorTextForCode(statusCode);
+        text = errorTextForCode(error.gdsCode());
     }
     return text.isEmpty() ? kDefaultText : text;
 }
@@ -109,7 +115,7 @@ void ErrorReport::report(std::exception_ptr error, data::TfDM* dm) {
             exitProcess(0);
             return;
         }
-        showDatabaseError(userText(e.gdsCode(), message), e.gdsCode(), message);
+        showDatabaseError(userText(e), e.gdsCode(), message);
     } catch (const AppError& e) {
         ui::messageBox({e.text(), ui::kCaptionError, ui::Icon::Warning, ui::Buttons::Ok, ui::Answer::Ok});
     } catch (const std::exception& e) {

@@ -8,6 +8,9 @@
 namespace vexo::data {
 class TfDM;
 }
+namespace vexo::fb {
+class Error;
+}
 
 namespace vexo::startup {
 
@@ -26,7 +29,7 @@ public:
     QString logPath() const;
 
     // The text the user reads for a server error.
-    static QString userText(long statusCode, const QString& serverMessage);
+    static QString userText(const fb::Error& error);
 
     // Seams for tests; the defaults show Qt dialogs and end the process.
     std::function<void(const QString& text, long code, const QString& serverMessage)> showDatabaseError;

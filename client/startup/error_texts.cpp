@@ -1,94 +1,42 @@
 #include "error_texts.h"
 
+#include <QFile>
 #include <QHash>
+
+// Resources of a static library are registered by hand.
+static void initServerErrorsData() { Q_INIT_RESOURCE(server_errors); }
 
 namespace vexo::startup {
 
 namespace {
 
-// Russian renderings of the server's messages, one per status code.
+// Read once, on the first error shown.
 const QHash<long, QString>& table() {
     static const QHash<long, QString> t = [] {
-        const QString badKey = QStringLiteral("Неправильный индекс (ключ) базы данных.");
-        const QString conflict = QStringLiteral("Конфликт блокировок.");
-        const QString connection = QStringLiteral("Ошибка сетевого соединения с сервером базы данных.");
-        QHash<long, QString> h{
-            {335544321, QStringLiteral("Арифметическая ошибка, переполнение числа или урезание строки.")},
-            {335544322, badKey},
-            {335544323, QStringLiteral("Файл не является базой данных или имеет неподдерживаемый формат.")},
-            {335544324, QStringLiteral("Неверный дескриптор базы данных (нет активного соединения).")},
-            {335544327, QStringLiteral("Неверный дескриптор запроса.")},
-            {335544332, QStringLiteral("Неверный дескриптор транзакции.")},
-            {335544334, QStringLiteral("Ошибка преобразования значения из строки.")},
-            {335544335, QStringLiteral("База данных повреждена.")},
-            {335544336, QStringLiteral("Взаимная блокировка: запись изменяется другим пользователем.")},
-            {335544337, QStringLiteral("Превышено допустимое число одновременных транзакций.")},
-            {335544342, QStringLiteral("Операция нарушает ограничение целостности данных.")},
-            {335544344, QStringLiteral("Ошибка ввода-вывода при работе с файлом базы данных.")},
-            {335544345, conflict},
-            {335544347, QStringLiteral("Недопустимое значение поля.")},
-            {335544348, QStringLiteral("Нет текущей записи для выборки.")},
-            {335544349, QStringLiteral("Попытка запомнить дублирующее значение (для уникального индекса).")},
-            {335544351, QStringLiteral("Не удалось изменить метаданные.")},
-            {335544352, QStringLiteral("Нет разрешения доступа.")},
-            {335544354, badKey},
-            {335544359, QStringLiteral("Попытка изменить поле, доступное только для чтения.")},
-            {335544361, QStringLiteral("Попытка записи в транзакции, открытой только для чтения.")},
-            {335544364, QStringLiteral("Нарушена последовательность операций запроса.")},
-            {335544373, QStringLiteral("Ошибка операционной системы при обращении к серверу.")},
-            {335544375, QStringLiteral("База данных недоступна.")},
-            {335544379, QStringLiteral("Версия структуры файла базы данных не поддерживается сервером.")},
-            {335544381, QStringLiteral("Превышено ограничение сервера базы данных.")},
-            {335544382, QStringLiteral("Сервер базы данных сообщил об ошибке.")},
-            {335544383, QStringLiteral("Неустранимый конфликт с незавершённой транзакцией.")},
-            {335544421, QStringLiteral("Сервер отклонил запрос на подключение.")},
-            {335544430, QStringLiteral("Недостаточно памяти на сервере базы данных.")},
-            {335544435, QStringLiteral("Пустое значение в уникальном ключе.")},
-            {335544436, QStringLiteral("Ошибка в SQL-запросе.")},
-            {335544451, QStringLiteral("Запись изменена другим пользователем. Повторите действие.")},
-            {335544466, QStringLiteral("Нарушение связи между таблицами (внешнего ключа).")},
-            {335544468, QStringLiteral("Транзакция находится в недопустимом состоянии.")},
-            {335544469, QStringLiteral("Транзакция отмечена как недействительная.")},
-            {335544472, QStringLiteral("Неверное имя пользователя или пароль для подключения к базе данных.")},
-            {335544528, QStringLiteral("База данных отключена администратором.")},
-            {335544530, QStringLiteral("Нельзя удалить первичный ключ, на который ссылается внешний ключ.")},
-            {335544531, QStringLiteral("Поле первичного ключа не может быть пустым.")},
-            {335544558, QStringLiteral("Значение не удовлетворяет условию проверки (CHECK).")},
-            {335544569, QStringLiteral("Ошибка выполнения SQL-запроса.")},
-            {335544570, QStringLiteral("Недопустимая SQL-команда.")},
-            {335544578, QStringLiteral("В запросе указано неизвестное поле.")},
-            {335544580, QStringLiteral("В запросе указана неизвестная таблица.")},
-            {335544581, QStringLiteral("В запросе указана неизвестная процедура.")},
-            {335544612, QStringLiteral("Синтаксическая ошибка в SQL-запросе.")},
-            {335544648, connection},
-            {335544652, QStringLiteral("Запрос должен был вернуть одну запись, а вернул несколько.")},
-            {335544665, QStringLiteral("Нарушение уникальности: такая запись уже существует.")},
-            {335544675, QStringLiteral("Ошибка сортировки на сервере базы данных.")},
-            {335544711, QStringLiteral("Запрос не подготовлен к выполнению.")},
-            {335544721, QStringLiteral("Невозможно установить соединение с сервером базы данных.")},
-            {335544726, connection},
-            {335544727, connection},
-            {335544741, QStringLiteral("Соединение с базой данных потеряно.")},
-            {335544775, QStringLiteral("Переполнение при вычислении с плавающей точкой.")},
-            {335544779, QStringLiteral("Целочисленное переполнение.")},
-            {335544794, QStringLiteral("Операция прервана.")},
-            {335544838, QStringLiteral("Нарушение связи: связанная запись не существует.")},
-            {335544839, QStringLiteral("Нельзя удалить запись: на неё ссылаются записи другой таблицы.")},
-            {335544517, QStringLiteral("Исключение в хранимой процедуре.")},
-            {335544848, QStringLiteral("Исключение в хранимой процедуре.")},
-            {335544856, QStringLiteral("Соединение закрыто: сервер завершает работу.")},
-            {335544914, QStringLiteral("Строка не помещается в поле: слишком длинное значение.")},
-            {335544916, QStringLiteral("Число выходит за допустимые пределы.")},
-            {335544810, QStringLiteral("Дата выходит за допустимые пределы.")},
-            {335544343, QStringLiteral("Недопустимая программа запроса (BLR).")},
-            {335544346, QStringLiteral("Метаданные базы данных повреждены.")},
-        };
+        QHash<long, QString> h;
+        const QString data = QString::fromUtf8(errorTextsData());
+        for (QStringView line : QStringView(data).split(u'\n')) {
+            if (line.endsWith(u'\r')) line.chop(1);
+            if (line.isEmpty() || line.startsWith(u'#')) continue;
+            const qsizetype tab = line.indexOf(u'\t');
+            if (tab <= 0) continue;
+            bool ok = false;
+            const long code = line.left(tab).toLong(&ok);
+            if (ok) h.insert(code, line.mid(tab + 1).toString());
+        }
         return h;
     }();
     return t;
 }
 
 }  // namespace
+
+QByteArray errorTextsData() {
+    initServerErrorsData();
+    QFile file(":/server_errors/error-texts.tsv");
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return file.readAll();
+}
 
 QString errorTextForCode(long statusCode) { return table().value(statusCode); }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/data_module.h"
+#include "qstring_print.h"
 #include "scripted_dialogs.h"
 #include "startup/error_report.h"
 #include "test_database.h"
@@ -11,9 +12,6 @@
 
 #include <memory>
 #include <ostream>
-
-// Readable QString values in the failure messages.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace vexo::workspace {
 class TfMain;

@@ -138,7 +138,7 @@ void runScript(Attachment& attachment, std::string_view script, const std::strin
         } catch (const Error& e) {
             std::ostringstream where;
             where << (origin.empty() ? std::string("script") : origin) << ", line " << st.line << ": " << e.what();
-            throw Error(where.str(), e.gdsCode(), e.sqlCode(), e.gdsCodes(), e.sqlState());
+            throw Error(where.str(), e.gdsCode(), e.sqlCode(), e.gdsCodes(), e.sqlState(), e.exceptionText());
         }
     }
     tr.commit();
