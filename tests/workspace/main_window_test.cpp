@@ -7,6 +7,8 @@
 #include "workspace/catalogue_panel.h"
 #include "workspace/compact_bar.h"
 #include "workspace/greeting.h"
+#include "workspace/grid/data_grid.h"
+#include "workspace/grid/grid_pane.h"
 #include "workspace/hint_router.h"
 #include "workspace/main_menu.h"
 #include "workspace/period_panel.h"
@@ -31,6 +33,7 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTableView>
+#include <QTest>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
@@ -421,7 +424,14 @@ TEST(MainWindow, FullNamesOfTheDefaultTerritory) {
 TEST(MainWindow, FullScreenHidesThePanels) {
     Workspace ws;
     TfMain& w = ws.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QWidget* grid = w.DBGridEh1->mainView();
+    // The operator was in the table list, which full screen hides: he goes on in the grid.
+    w.pnlTop->dbgTables->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), w.pnlTop->dbgTables);
     item(w, M::FullScreen)->trigger();
+    EXPECT_EQ(QApplication::focusWidget(), grid);
     EXPECT_TRUE(item(w, M::FullScreen)->isChecked());
     EXPECT_FALSE(w.pnlTop->isVisibleTo(&w));
     EXPECT_FALSE(w.pnlTerritory->isVisibleTo(&w));
@@ -430,7 +440,10 @@ TEST(MainWindow, FullScreenHidesThePanels) {
     EXPECT_TRUE(w.pnlCompact->isVisibleTo(&w));
     EXPECT_EQ(w.pnlCompact->edForm->text(), "00012");
     item(w, M::ShowTerritory)->trigger();  // unticked while in full screen
+    w.pnlCompact->edForm->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), w.pnlCompact->edForm);
     item(w, M::FullScreen)->trigger();
+    EXPECT_EQ(QApplication::focusWidget(), grid);
     EXPECT_TRUE(w.pnlTop->isVisibleTo(&w));
     EXPECT_TRUE(w.pnlPeriod->isVisibleTo(&w));
     EXPECT_FALSE(w.pnlTerritory->isVisibleTo(&w));
