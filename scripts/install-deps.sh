@@ -9,6 +9,7 @@ packages=(
   firebird3.0-server-core firebird3.0-server firebird3.0-utils firebird-dev libfbclient2 libib-util
   qt6-base-dev fonts-dejavu-core xvfb xauth
   libpugixml-dev libzip-dev
+  clang libclang-rt-dev  # the fuzzing build of the server library (scripts/fuzz.sh)
 )
 
 missing=()

@@ -84,7 +84,7 @@ int runProgram(int argc, char** argv) {
     QApplication::setApplicationDisplayName(workspace::TfMain::kTitle);
 
     SingleInstance single(QStringLiteral("Vexo-Riventa-") + qEnvironmentVariable("USER", "user"));
-    if (single.activateRunningCopy()) return 0;
+    if (!single.mayStart()) return 0;
     single.listen();
 
     const QString folder = QApplication::applicationDirPath();
@@ -129,11 +129,7 @@ int runProgram(int argc, char** argv) {
     main.setConnection(&connection);
     main.setProgramFolder(folder);
     app.setExceptionHook([&main](std::exception_ptr e) { main.ApplicationEvents1Exception(e); });
-    QObject::connect(&single, &SingleInstance::activationRequested, &main, [&main] {
-        if (main.isMinimized()) main.showNormal();
-        main.raise();
-        main.activateWindow();
-    });
+    single.setWindow(&main);  // the login window, while it is up, comes forward instead
 
     // The picture stays on top of everything: it goes before the login window.
     splash->hide();

@@ -16,6 +16,8 @@ QString trimmedRight(QString s) {
 
 }  // namespace
 
+QString storedUserName(const QString& typed) { return typed.trimmed(); }
+
 data::Dataset& UserAccounts::dataset() const { return *dm_.Ust3; }
 
 void UserAccounts::open() { dataset().open(); }
@@ -46,7 +48,7 @@ bool UserAccounts::nameTaken(const QString& name, std::optional<qint64> except) 
     if (!ds.isOpen()) ds.open();
     const int a = ds.fieldIndex("A");
     const int id = ds.fieldIndex("AUTOINC");
-    const QString wanted = trimmedRight(name);
+    const QString wanted = storedUserName(name);
     for (int row = 0; row < ds.recordCount(); ++row) {
         if (except && ds.valueAt(row, id).toLongLong() == *except) continue;
         if (trimmedRight(ds.valueAt(row, a).toString()) == wanted) return true;

@@ -13,6 +13,10 @@ namespace vexo::startup {
 
 class UserRights;
 
+// A typed user name as the user dialog stores it: without blanks around it.
+// Every check of the dialog judges this text, not the typed one.
+QString storedUserName(const QString& typed);
+
 // The users of the password system: rows of UST3 through the dataset Ust3.
 // Names are matched exactly (case included; trailing blanks do not count).
 class UserAccounts {
@@ -25,7 +29,7 @@ public:
     bool hasAdministrator() const;
     // Moves to the user's row; false leaves the position.
     bool locateName(const QString& name);
-    // Some row other than the one with this AUTOINC carries the name.
+    // Some row other than the one with this AUTOINC carries the name as it would be stored.
     bool nameTaken(const QString& name, std::optional<qint64> except = std::nullopt) const;
     // The setting Ust3: "1" switches the password system on, anything else leaves it off.
     bool passwordSystemOn();

@@ -35,13 +35,16 @@ std::optional<UserRefusal> checkNewPassword(bool required, const QString& passwo
 
 }  // namespace
 
-std::optional<UserRefusal> checkUserForm(UserDialogMode mode, const QString& name, const QString& newPassword,
-                                         const QString& confirmation, const std::function<bool()>& nameTaken) {
-    if (blank(name)) return UserRefusal{QStringLiteral("Введите имя пользователя!")};
+std::optional<UserRefusal> checkUserForm(UserDialogMode mode, const QString& typedName, const QString& newPassword,
+                                         const QString& confirmation,
+                                         const std::function<bool(const QString& storedName)>& nameTaken) {
+    const QString name = storedUserName(typedName);
+    if (name.isEmpty()) return UserRefusal{QStringLiteral("Введите имя пользователя!")};
     if (auto refusal = checkNewPassword(mode == UserDialogMode::Add, newPassword, confirmation)) return refusal;
     if (name.size() > TfUser::kMaxLength)
         return UserRefusal{QStringLiteral("Длина имени пользователя должна быть не более 10 символов!")};
-    if (nameTaken && nameTaken()) return UserRefusal{QStringLiteral("Пользователь с указанным именем уже существует!")};
+    if (nameTaken && nameTaken(name))
+        return UserRefusal{QStringLiteral("Пользователь с указанным именем уже существует!")};
     return std::nullopt;
 }
 
@@ -160,9 +163,8 @@ void TfUser::btnOKClick() {
 
 void TfUser::okAddOrChange() {
     UserAccounts accounts(dm_);
-    const QString name = edName->text();
-    const auto refusal = checkUserForm(mode_, name, edNew->text(), edConfirm->text(),
-                                       [&] { return accounts.nameTaken(name, rowId_); });
+    const auto refusal = checkUserForm(mode_, edName->text(), edNew->text(), edConfirm->text(),
+                                       [&](const QString& name) { return accounts.nameTaken(name, rowId_); });
     if (refusal) {
         refuse(*refusal);
         return;
@@ -176,7 +178,8 @@ void TfUser::okAddOrChange() {
         if (!ds.locate("AUTOINC", *rowId_)) throw AppError(QStringLiteral("Незарегистрированное имя пользователя!"));
         ds.edit();
     }
-    ds.setValue("A", name.trimmed());
+    const QString name = storedUserName(edName->text());
+    ds.setValue("A", name);
     if (mode_ == UserDialogMode::Add || edNew->text() != storedPassword_)
         ds.setValue("B", scramblePassword(edNew->text()));
     const auto flag = [](QCheckBox* c) { return c->isChecked() ? QStringLiteral("T") : QStringLiteral("F"); };
@@ -189,7 +192,7 @@ void TfUser::okAddOrChange() {
     // The user at work follows the changes of his own row at once.
     if (mode_ == UserDialogMode::Change && !current_.passwordsOff() && current_.userName == storedName_) {
         current_.takeAccess(ds);
-        current_.userName = name.trimmed();
+        current_.userName = name;
     }
     accept();
 }

@@ -29,9 +29,11 @@ struct UserRefusal {
 };
 
 // OK in add and change mode, the checks in the order the user meets them.
-// nameTaken is asked last, only when everything before has passed.
-std::optional<UserRefusal> checkUserForm(UserDialogMode mode, const QString& name, const QString& newPassword,
-                                         const QString& confirmation, const std::function<bool()>& nameTaken);
+// The name is judged as it will be stored (storedUserName); nameTaken gets
+// that text and is asked last, only when everything before has passed.
+std::optional<UserRefusal> checkUserForm(UserDialogMode mode, const QString& typedName, const QString& newPassword,
+                                         const QString& confirmation,
+                                         const std::function<bool(const QString& storedName)>& nameTaken);
 // OK in own-password mode.
 std::optional<UserRefusal> checkOwnPassword(bool userFound, bool oldPasswordMatches, const QString& newPassword,
                                             const QString& confirmation);

@@ -56,9 +56,26 @@ QStringList quarterNames(bool monthsNaming) {
             QStringLiteral("IV квартал")};
 }
 
+namespace {
+
+const QStringList& quarterCodes() {
+    static const QStringList codes{QStringLiteral("I"), QStringLiteral("II"), QStringLiteral("III"),
+                                   QStringLiteral("IV")};
+    return codes;
+}
+
+}  // namespace
+
+int quarterOfCode(const QString& periodCode) {
+    return static_cast<int>(quarterCodes().indexOf(periodCode.trimmed()));
+}
+
+QString periodListName(const QString& periodCode, const QString& storedName, bool monthsNaming) {
+    const int quarter = quarterOfCode(periodCode);
+    return quarter >= 0 ? quarterNames(monthsNaming)[quarter] : storedName.trimmed();
+}
+
 QString newRowPeriodCode(const QString& periodName) {
-    static const QStringList quarterCodes{QStringLiteral("I"), QStringLiteral("II"), QStringLiteral("III"),
-                                          QStringLiteral("IV")};
     static const QStringList months{QStringLiteral("Январь"),   QStringLiteral("Февраль"), QStringLiteral("Март"),
                                     QStringLiteral("Апрель"),   QStringLiteral("Май"),     QStringLiteral("Июнь"),
                                     QStringLiteral("Июль"),     QStringLiteral("Август"),  QStringLiteral("Сентябрь"),
@@ -66,7 +83,7 @@ QString newRowPeriodCode(const QString& periodName) {
     const QString name = periodName.trimmed();
     for (bool monthsNaming : {false, true}) {
         const qsizetype quarter = quarterNames(monthsNaming).indexOf(name);
-        if (quarter >= 0) return quarterCodes[quarter];
+        if (quarter >= 0) return quarterCodes()[quarter];
     }
     if (name == QStringLiteral("Весь год")) return QStringLiteral("год");
     if (name == QStringLiteral("I полугодие")) return QStringLiteral("Iп");

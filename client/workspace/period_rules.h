@@ -34,6 +34,13 @@ int defaultYear(const QDate& today);
 // Names of the four quarters: "I квартал"..., or "За 3 месяца"... (setting NazvPer).
 QStringList quarterNames(bool monthsNaming);
 
+// 0-3 for the period codes "I".."IV", -1 for any other.
+int quarterOfCode(const QString& periodCode);
+
+// What the period list shows for a PERIOD row: a quarter by the naming of
+// NazvPer, every other period by its stored name.
+QString periodListName(const QString& periodCode, const QString& storedName, bool monthsNaming);
+
 // PERIOD of a new data row from the selected period name: "I".."IV", "год",
 // "Iп", "IIп", "01".."12"; "" for any other name. The quarters are known by
 // both their namings, whichever the period list shows.

@@ -1,6 +1,7 @@
 #include "table_data_sql.h"
 
 #include "data/sql_text.h"
+#include "period_rules.h"
 
 namespace vexo::workspace {
 
@@ -15,8 +16,13 @@ QString dataFilter(const DataScope& scope) {
 }
 
 QString filterPeriodCode(const std::vector<std::pair<QString, QString>>& periods, const QString& periodName) {
-    for (const auto& [code, name] : periods)
-        if (name.startsWith(periodName)) return code.trimmed().leftJustified(3, ' ');
+    for (const auto& [code, name] : periods) {
+        QStringList known{name};
+        if (const int quarter = quarterOfCode(code); quarter >= 0)
+            known << quarterNames(false)[quarter] << quarterNames(true)[quarter];
+        for (const QString& n : known)
+            if (n.startsWith(periodName)) return code.trimmed().leftJustified(3, ' ');
+    }
     return QString(3, ' ');
 }
 

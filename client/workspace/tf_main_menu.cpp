@@ -16,11 +16,12 @@
 #include "tf_main.h"
 #include "ui/cursor_guard.h"
 #include "ui/dialogs.h"
+#include "workspace/grid/data_grid.h"
+#include "workspace/grid/grid_pane.h"
 
 #include <QAction>
 #include <QFileInfo>
 #include <QLabel>
-#include <QStackedWidget>
 #include <QStatusBar>
 #include <QToolBar>
 
@@ -108,13 +109,14 @@ void TfMain::miFullScreenClick(bool checked) {
         pnlPeriod->hide();
         statusBar()->hide();
         showUpperHalf(false);
-        pnlGrid->currentWidget()->setFocus();
     } else {
         pnlTerritory->setVisible(menu_->action(MenuItem::ShowTerritory)->isChecked());
         pnlPeriod->show();
         statusBar()->setVisible(menu_->action(MenuItem::ShowStatusBar)->isChecked());
         showUpperHalf(true);
     }
+    // Either way the operator goes on typing into the table, not into a panel.
+    if (tableAccessible_) DBGridEh1->mainView()->setFocus(Qt::OtherFocusReason);
 }
 
 void TfMain::openFile(const QString& path) {

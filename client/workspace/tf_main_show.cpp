@@ -50,16 +50,17 @@ void TfMain::FormShow() {
     }
     setTerritoryOnly(settings_.lpuYn, false);
 
-    // Periods in their stored order, without the cumulative ones.
+    // Periods in their stored order, without the cumulative ones; the quarters named by NazvPer.
     if (!dm_.period->isOpen()) dm_.period->open();
     dm_.setPeriodFilter(true);
     {
         const QSignalBlocker quiet(pnlPeriod->cbPeriod);
         const int previous = pnlPeriod->cbPeriod->currentIndex();
         pnlPeriod->cbPeriod->clear();
-        const int b = dm_.period->fieldIndex("B");
+        const int a = dm_.period->fieldIndex("A"), b = dm_.period->fieldIndex("B");
         for (int row = 0; row < dm_.period->recordCount(); ++row)
-            pnlPeriod->cbPeriod->addItem(dm_.period->valueAt(row, b).toString().trimmed());
+            pnlPeriod->cbPeriod->addItem(periodListName(dm_.period->valueAt(row, a).toString(),
+                                                        dm_.period->valueAt(row, b).toString(), settings_.nazvPer));
         // Nothing is chosen on the first show, so that the default period applies.
         pnlPeriod->cbPeriod->setCurrentIndex(previous < pnlPeriod->cbPeriod->count() ? previous : -1);
     }

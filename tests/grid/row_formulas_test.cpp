@@ -41,13 +41,14 @@ TEST(Arithmetic, EvaluatesExactly) {
         {"1+2*3", "7"},     {"(1+2)*3", "9"},      {"10/4", "2.5"},         {"3--5", "8"},
         {"-(2+3)", "-5"},   {"0.1+0.2", "0.3"},    {" 2 * ( 3 + 4 ) ", "14"}, {"1.2345678901E11", "123456789010"},
         {"5E-2", "0.05"},   {"0,25*4", "1"},       {"8/2/2", "2"},          {"2-3-4", "-5"},
-        {"+4", "4"},        {"12.5*100/(3+12.5)", "80.645161290322580645"},
+        {"+4", "4"},        {"70/10", "7"},        {"0.7*10", "7"},         {"7*10", "70"},
+        // A division that does not end is rounded to twenty places.
+        {"12.5*100/(3+12.5)", "80.64516129032258064516"}, {"2/3", "0.66666666666666666667"},
     };
     for (const Case& c : cases) {
         const std::optional<grid::Decimal> v = grid::evaluateArithmetic(c.expression);
         ASSERT_TRUE(v.has_value()) << c.expression.toStdString();
-        EXPECT_EQ(v->toString().substr(0, static_cast<size_t>(c.result.size())), c.result.toStdString())
-            << c.expression.toStdString();
+        EXPECT_EQ(v->toString(), c.result.toStdString()) << c.expression.toStdString();
     }
     EXPECT_EQ(grid::evaluateArithmetic("2/3")->toNumeric(2)->toString(), "0.67");
     EXPECT_EQ(grid::evaluateArithmetic("-2/3")->toNumeric(2)->toString(), "-0.67");

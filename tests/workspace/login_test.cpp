@@ -287,6 +287,51 @@ TEST(UserDialog, ChangeModeKeepsAnUntouchedPassword) {
     EXPECT_EQ(u.stored("oper"), scramblePassword("2222"));
 }
 
+// The dialog stores the name without the blanks around it, so it judges that
+// name: " oper" is the user "oper", never a second one who cannot log in.
+TEST(UserDialog, NameIsCheckedAsItWillBeStored) {
+    const QString taken = QStringLiteral("Пользователь с указанным именем уже существует!");
+    struct Case {
+        UserDialogMode mode;
+        const char* row;  // the user being changed
+        QString typed;
+        QString refusal;  // empty: saved as `stored`
+        QString stored;
+    };
+    const Case cases[] = {
+        {UserDialogMode::Add, nullptr, " oper", taken, {}},
+        {UserDialogMode::Add, nullptr, "sa  ", taken, {}},
+        {UserDialogMode::Change, "sa", "\t oper", taken, {}},
+        {UserDialogMode::Change, "oper", " oper ", {}, "oper"},  // his own name
+        {UserDialogMode::Add, nullptr, "  ivan ", {}, "ivan"},
+        {UserDialogMode::Add, nullptr, " ivanivan10 ", {}, "ivanivan10"},
+    };
+    for (const Case& c : cases) {
+        const std::string what = c.typed.toStdString();
+        Users u;
+        u.rights.setPasswordsOff();
+        if (c.row) {
+            ASSERT_TRUE(u.dm.Ust3->locate("A", c.row)) << what;
+        }
+        TfUser w(u.dm, c.mode, u.rights);
+        w.edName->setText(c.typed);
+        if (c.mode == UserDialogMode::Add) {
+            w.edNew->setText("abc");
+            w.edConfirm->setText("abc");
+        }
+        w.btnOK->click();
+        EXPECT_EQ(u.dialogs.texts(), c.refusal.isEmpty() ? QStringList{} : QStringList{c.refusal}) << what;
+        EXPECT_EQ(w.result(), c.refusal.isEmpty() ? QDialog::Accepted : QDialog::Rejected) << what;
+        const int users = c.mode == UserDialogMode::Add && c.refusal.isEmpty() ? 3 : 2;
+        EXPECT_EQ(u.dm.scalarInt("select count(*) from UST3"), users) << what;
+        for (const char* name : {"sa", "oper"})
+            EXPECT_EQ(u.dm.scalarInt("select count(*) from UST3 where A = " + data::sqlQuote(name)), 1) << what;
+        if (c.refusal.isEmpty()) {
+            EXPECT_EQ(u.dm.scalarInt("select count(*) from UST3 where A = " + data::sqlQuote(c.stored)), 1) << what;
+        }
+    }
+}
+
 TEST(UserDialog, OwnPasswordMode) {
     Users u;
     u.rights.userName = "oper";

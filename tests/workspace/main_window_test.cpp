@@ -7,6 +7,8 @@
 #include "workspace/catalogue_panel.h"
 #include "workspace/compact_bar.h"
 #include "workspace/greeting.h"
+#include "workspace/grid/data_grid.h"
+#include "workspace/grid/grid_pane.h"
 #include "workspace/hint_router.h"
 #include "workspace/main_menu.h"
 #include "workspace/period_panel.h"
@@ -31,6 +33,7 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTableView>
+#include <QTest>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
@@ -395,11 +398,31 @@ TEST(MainWindow, CheckBoxesAndTheirSettings) {
     w.cbExpEmpty->click();
     EXPECT_EQ(ws.dm.scalarText("select B from NASTR where A = 'ExpEmpty'"), "N");
 
-    // Export items need both boxes ticked.
-    w.pnlPeriod->cbPeriodOnly->setChecked(false);
-    w.refreshState();
-    EXPECT_EQ(w.menuInputs().periodOnly, false);
-    EXPECT_EQ(item(w, M::ExportWord)->statusTip(), kUnavailableHint);
+    // Office output works on one period of one territory: with windows plugged
+    // into the export items, they follow both boxes and say what is missing.
+    const QString needsBoxes = "Для доступа к функции включите флажки на панелях территории и отчетного периода";
+    const QString wordHint =
+        "Выгрузка текущей таблицы в MS Word с последующей возможностью сохранения в файл, печати и т.д.";
+    for (M exporter : {M::ExportWord, M::ExportExcel, M::ExportIE}) w.setMenuHandler(exporter, [] {});
+    struct Case {
+        bool period, territory;
+    };
+    const Case cases[] = {{true, true}, {false, true}, {false, false}, {true, false}, {true, true}};
+    for (const Case& c : cases) {
+        const std::string what = std::string("period ") + (c.period ? "on" : "off") + ", territory " +
+                                 (c.territory ? "on" : "off");
+        if (w.periodOnly() != c.period) w.pnlPeriod->cbPeriodOnly->click();
+        if (w.territoryOnly() != c.territory) w.pnlTerritory->cbTerritoryOnly->click();
+        ASSERT_EQ(w.periodOnly(), c.period) << what;
+        ASSERT_EQ(w.territoryOnly(), c.territory) << what;
+        const bool both = c.period && c.territory;
+        for (M i : {M::ExportWord, M::ExportExcel, M::ExportIE, M::ToolWord, M::ToolExcel, M::ToolIE})
+            EXPECT_EQ(item(w, i)->isEnabled(), both) << what << " " << static_cast<int>(i);
+        EXPECT_EQ(item(w, M::ExportWord)->statusTip(), both ? wordHint : needsBoxes) << what;
+        EXPECT_EQ(item(w, M::ExportExcel)->statusTip(), both ? QString(wordHint).replace("Word", "Excel") : needsBoxes)
+            << what;
+        EXPECT_EQ(item(w, M::ExportIE)->statusTip(), both ? QString() : needsBoxes) << what;
+    }
 
     // Row mode ticks and locks both boxes.
     w.lockCheckBoxes(true);
@@ -421,7 +444,14 @@ TEST(MainWindow, FullNamesOfTheDefaultTerritory) {
 TEST(MainWindow, FullScreenHidesThePanels) {
     Workspace ws;
     TfMain& w = ws.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QWidget* grid = w.DBGridEh1->mainView();
+    // The operator was in the table list, which full screen hides: he goes on in the grid.
+    w.pnlTop->dbgTables->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), w.pnlTop->dbgTables);
     item(w, M::FullScreen)->trigger();
+    EXPECT_EQ(QApplication::focusWidget(), grid);
     EXPECT_TRUE(item(w, M::FullScreen)->isChecked());
     EXPECT_FALSE(w.pnlTop->isVisibleTo(&w));
     EXPECT_FALSE(w.pnlTerritory->isVisibleTo(&w));
@@ -430,7 +460,10 @@ TEST(MainWindow, FullScreenHidesThePanels) {
     EXPECT_TRUE(w.pnlCompact->isVisibleTo(&w));
     EXPECT_EQ(w.pnlCompact->edForm->text(), "00012");
     item(w, M::ShowTerritory)->trigger();  // unticked while in full screen
+    w.pnlCompact->edForm->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), w.pnlCompact->edForm);
     item(w, M::FullScreen)->trigger();
+    EXPECT_EQ(QApplication::focusWidget(), grid);
     EXPECT_TRUE(w.pnlTop->isVisibleTo(&w));
     EXPECT_TRUE(w.pnlPeriod->isVisibleTo(&w));
     EXPECT_FALSE(w.pnlTerritory->isVisibleTo(&w));

@@ -114,7 +114,7 @@ TEST(UserForm, ChecksInTheirOrder) {
     };
     for (const Case& c : cases) {
         int asked = 0;
-        const auto refusal = checkUserForm(c.mode, c.name, c.password, c.confirmation, [&] {
+        const auto refusal = checkUserForm(c.mode, c.name, c.password, c.confirmation, [&](const QString&) {
             ++asked;
             return c.taken;
         });
@@ -127,6 +127,39 @@ TEST(UserForm, ChecksInTheirOrder) {
         EXPECT_EQ(refusal->clearNewPasswords, c.clears) << c.what;
         // The database is asked about the name only when all else passed.
         EXPECT_EQ(asked, c.message.startsWith("Пользователь") ? 1 : 0) << c.what;
+    }
+}
+
+// Every check judges the name as it will be stored: a blank around it is no
+// part of it, so " oper" is "oper" for the emptiness, the length and the
+// question whether it is taken.
+TEST(UserForm, NameIsJudgedAsItWillBeStored) {
+    struct Case {
+        QString typed;
+        QString stored;    // what the database is asked about; empty: not asked
+        QString message;   // empty: accepted
+    };
+    const Case cases[] = {
+        {" oper", "oper", "Пользователь с указанным именем уже существует!"},
+        {"oper ", "oper", "Пользователь с указанным именем уже существует!"},
+        {"\toper\n", "oper", "Пользователь с указанным именем уже существует!"},
+        {"  ivan  ", "ivan", ""},
+        {" ivanivan10 ", "ivanivan10", ""},  // twelve typed, ten stored
+        {"ivanivan101", "", "Длина имени пользователя должна быть не более 10 символов!"},
+        {" \t ", "", "Введите имя пользователя!"},
+    };
+    for (const Case& c : cases) {
+        QStringList asked;
+        const auto refusal = checkUserForm(UserDialogMode::Add, c.typed, "abc", "abc", [&](const QString& name) {
+            asked << name;
+            return name == "oper";
+        });
+        const std::string what = c.typed.toStdString();
+        EXPECT_EQ(refusal ? refusal->text : QString(), c.message) << what;
+        EXPECT_EQ(asked, c.stored.isEmpty() ? QStringList{} : QStringList{c.stored}) << what;
+        if (!c.stored.isEmpty()) {
+            EXPECT_EQ(storedUserName(c.typed), c.stored) << what;
+        }
     }
 }
 

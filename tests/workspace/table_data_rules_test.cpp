@@ -39,6 +39,24 @@ TEST(DataFilter, PeriodCodeOfTheFirstNameThatBeginsWithTheChoice) {
     EXPECT_EQ(filterPeriodCode(periods, "Ноябрь"), "   ");
 }
 
+TEST(DataFilter, QuartersAnswerToBothNamings) {
+    // Stored under either naming, the list may show the other one.
+    const std::vector<std::pair<QString, QString>> byQuarters = {
+        {"I  ", "I квартал"}, {"II ", "II квартал"}, {"III", "III квартал"}, {"IV ", "IV квартал"},
+        {"Iп ", "I полугодие"}, {"год", "Весь год"}};
+    const std::vector<std::pair<QString, QString>> byMonths = {
+        {"I", "За 3 месяца"}, {"II", "За 6 месяцев"}, {"III", "За 9 месяцев"}, {"IV", "За 12 месяцев"},
+        {"Iп", "I полугодие"}, {"год", "Весь год"}};
+    const std::pair<const char*, const char*> cases[] = {
+        {"I квартал", "I  "},   {"За 3 месяца", "I  "},   {"II квартал", "II "},  {"За 6 месяцев", "II "},
+        {"III квартал", "III"}, {"За 9 месяцев", "III"}, {"IV квартал", "IV "},  {"За 12 месяцев", "IV "},
+        {"I полугодие", "Iп "}, {"Весь год", "год"},
+    };
+    for (const auto& periods : {byQuarters, byMonths})
+        for (const auto& [name, code] : cases)
+            EXPECT_EQ(filterPeriodCode(periods, QString::fromUtf8(name)), QString::fromUtf8(code)) << name;
+}
+
 TEST(DataStatements, SelectFillAndDelete) {
     const QString filter = "Ntbl=400 and period='год' and tbl.god=2024 and lpu='010101'";
     EXPECT_EQ(selectStatement(filter, 400, {true, 2019, false, {}}),
@@ -70,6 +88,35 @@ TEST(PeriodCodes, NewRowTakesTheCodeOfTheSelectedName) {
     };
     for (const auto& [name, code] : cases)
         EXPECT_EQ(newRowPeriodCode(QString::fromUtf8(name)), QString::fromUtf8(code)) << name;
+}
+
+TEST(PeriodCodes, ListNamesOfTheQuartersFollowTheNaming) {
+    struct Case {
+        const char* code;
+        const char* stored;
+        const char* byQuarters;
+        const char* byMonths;
+    };
+    const Case cases[] = {
+        {"I", "I квартал", "I квартал", "За 3 месяца"},
+        {"II ", "II квартал", "II квартал", "За 6 месяцев"},
+        {"III", "что угодно", "III квартал", "За 9 месяцев"},  // the code decides, not the stored text
+        {"IV", "IV квартал", "IV квартал", "За 12 месяцев"},
+        {"IIп", "II полугодие ", "II полугодие", "II полугодие"},
+        {"год", "Весь год", "Весь год", "Весь год"},
+        {"01", "Январь", "Январь", "Январь"},
+        {"1-3", "Январь - март", "Январь - март", "Январь - март"},
+    };
+    for (const Case& c : cases) {
+        const QString code = QString::fromUtf8(c.code), stored = QString::fromUtf8(c.stored);
+        EXPECT_EQ(periodListName(code, stored, false), QString::fromUtf8(c.byQuarters)) << c.code;
+        EXPECT_EQ(periodListName(code, stored, true), QString::fromUtf8(c.byMonths)) << c.code;
+        // Whatever the list shows, a new row gets the period's own code back.
+        const QString newCode = newRowPeriodCode(periodListName(code, stored, true));
+        if (quarterOfCode(code) >= 0) {
+            EXPECT_EQ(newCode, code.trimmed()) << c.code;
+        }
+    }
 }
 
 TEST(PeriodCodes, PeriodsEachPeriodicityRefuses) {

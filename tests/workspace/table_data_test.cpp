@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -276,6 +277,54 @@ TEST(TableData, FreeRowsOfEveryPeriodAndANewRowOfTheSelectedOne) {
     ws.rows().post();
     EXPECT_EQ(ws.cell("N3", 2, "001"), "25.00");
     EXPECT_EQ(w.statusText(0), "Количество записей: 3");
+}
+
+// NazvPer renames the quarters of the period list; everything that goes back
+// from the name to the period's code works with either naming, and any value
+// other than "0" names them by months.
+TEST(TableData, BothQuarterNamingsReachTheSameCodes) {
+    const QStringList byQuarters{"I квартал", "II квартал", "III квартал", "IV квартал"};
+    const QStringList byMonths{"За 3 месяца", "За 6 месяцев", "За 9 месяцев", "За 12 месяцев"};
+    const std::pair<const char*, QStringList> cases[] = {
+        {nullptr, byQuarters}, {"0", byQuarters}, {"1", byMonths}, {"2", byMonths}};
+    for (const auto& [nazvPer, quarters] : cases) {
+        const std::string what = nazvPer ? nazvPer : "missing";
+        DataWorkspace ws;
+        if (nazvPer) ws.setSetting("NazvPer", nazvPer);
+        TfMain& w = ws.show(QDate(2024, 5, 15));
+        QComboBox* periods = w.pnlPeriod->cbPeriod;
+        QStringList shown;
+        for (int i = 0; i < periods->count(); ++i) shown << periods->itemText(i);
+        ASSERT_EQ(shown.size(), 19) << what;
+        EXPECT_EQ(shown.mid(0, 4), quarters) << what;
+        EXPECT_EQ(shown.mid(4, 3), (QStringList{"I полугодие", "II полугодие", "Весь год"})) << what;
+
+        // The default period, the data filter and the rows a fill creates.
+        EXPECT_EQ(w.periodName(), quarters[1]) << what;
+        EXPECT_EQ(w.dataFilter(), "Ntbl=1 and period='II ' and tbl.god=2024 and lpu='010101'") << what;
+        ws.item(M::FillTable)->trigger();
+        EXPECT_EQ(ws.count("NTBL=1 and PERIOD='II' and GOD=2024 and LPU='010101'"), 3) << what;
+        EXPECT_EQ(ws.rows().recordCount(), 3) << what;
+
+        // The quarter check: another quarter is taken, a month is put back.
+        periods->setCurrentIndex(3);
+        w.cbPeriodChange(3);
+        EXPECT_EQ(w.dataFilter(), "Ntbl=1 and period='IV ' and tbl.god=2024 and lpu='010101'") << what;
+        periods->setCurrentIndex(8);
+        w.cbPeriodChange(8);
+        EXPECT_EQ(w.periodName(), quarters[3]) << what;
+
+        // A new free row takes the quarter's code and may be saved in a quarterly theme.
+        w.btnNextClick();
+        ASSERT_EQ(w.lblTitle->text(), kOperations) << what;
+        ws.item(M::FillTable)->trigger();
+        ASSERT_EQ(ws.rows().state(), data::DatasetState::Insert) << what;
+        EXPECT_EQ(ws.rows().text("PERIOD"), "IV") << what;
+        ws.rows().setValue("N1", 4);
+        ws.rows().post();
+        EXPECT_EQ(ws.count("NTBL=2 and PERIOD='IV' and GOD=2024 and N1=4"), 1) << what;
+        EXPECT_FALSE(ws.asked("Неверный отчетный период!")) << what;
+    }
 }
 
 TEST(TableData, ListTableRowsAreSortedAndNumbered) {
