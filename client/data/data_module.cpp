@@ -90,9 +90,11 @@ void TfDM::createDatasets() {
     // Consolidation runs commit their scratch and result rows themselves.
     svod = make("svod", "SVOD", tblKey, "select * from svod where ntbl is null");
     svod->setCommitOnPost(false);
+    svod->setReadBackAfterPost(false);
     hookTipSvoda(svod);
     temp = make("temp", "TEMP", QStringList{"AUTOINC"} + tblKey, "select * from Temp");
     temp->setCommitOnPost(false);
+    temp->setReadBackAfterPost(false);
     hookTipSvoda(temp);
     columns = make("columns", "COLUMNS", {"AUTOINC"}, "select * from COLUMNS");
     hookIdentifier(columns, true);

@@ -552,6 +552,24 @@ void Dataset::executeUpdate() {
         throw AppError(QStringLiteral("Запись не найдена: возможно, её изменил или удалил другой пользователь."));
 }
 
+void Dataset::readBack() {
+    std::string names;
+    std::vector<size_t> fields;
+    for (size_t i = 0; i < columns_.size(); ++i) {
+        const fb::Column& c = columns_[i];
+        if (c.name.empty() || QString::fromStdString(c.relation).compare(table_, Qt::CaseInsensitive) != 0) continue;
+        names += (names.empty() ? "" : ", ") + toCp1251(quotedName(QString::fromStdString(c.name)));
+        fields.push_back(i);
+    }
+    if (fields.empty()) return;
+    std::vector<fb::Value> params;
+    const std::string where = keyCondition(fb::PackedRow::pack(edit_->values), params);
+    fb::Statement st(transaction_, "select " + names + " from " + quotedTable() + " where " + where);
+    st.execute(params);
+    if (!st.fetch()) return;
+    for (size_t k = 0; k < fields.size(); ++k) edit_->values[fields[k]] = st.value(static_cast<int>(k));
+}
+
 void Dataset::commitIfWanted() {
     if (commitOnPost_) transaction_.commitRetaining();
 }
@@ -561,6 +579,7 @@ void Dataset::post() {
     beforePost(*this);
     if (edit_->inserting) executeInsert();
     else executeUpdate();
+    if (readBackAfterPost_ && !keyFields_.isEmpty()) readBack();
     rows_[static_cast<size_t>(edit_->fetchedRow)] = fb::PackedRow::pack(edit_->values);
     edit_.reset();
     state_ = DatasetState::Browse;

@@ -56,6 +56,10 @@ public:
     void setReadOnly(bool on) { readOnly_ = on; }
     bool isReadOnly() const { return readOnly_; }
     void setCommitOnPost(bool on) { commitOnPost_ = on; }
+    // After a post the row is read back from the server, so that what is shown
+    // is what is stored (also what another workstation changed in the row).
+    // Bulk writers may do without.
+    void setReadBackAfterPost(bool on) { readBackAfterPost_ = on; }
 
     // Runs the select and fetches every row; the current row is kept when it is still there.
     void open();
@@ -155,6 +159,8 @@ private:
     void dropRow(int visibleRow, int fetchedRow);
     void executeInsert();
     void executeUpdate();
+    // The stored values of the row the edit buffer addresses.
+    void readBack();
     void commitIfWanted();
     std::string quotedTable() const;
     std::vector<std::pair<int, fb::Value>> keyValues(const fb::PackedRow& row) const;
@@ -168,6 +174,7 @@ private:
     QString selectSql_;
     bool readOnly_ = false;
     bool commitOnPost_ = false;
+    bool readBackAfterPost_ = true;
 
     DatasetState state_ = DatasetState::Inactive;
     std::vector<fb::Column> columns_;

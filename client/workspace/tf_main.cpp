@@ -271,6 +271,12 @@ void TfMain::showEvent(QShowEvent* event) {
 }
 
 void TfMain::closeEvent(QCloseEvent* event) {
+    // Nothing typed goes unsaved without a word: the cell being typed into and
+    // a row left in edit are settled first; a refused value keeps the window open.
+    if (DBGridEh1 && (!DBGridEh1->commitEditor() || !settlePendingEdit(true))) {
+        event->ignore();
+        return;
+    }
     savePlacement();
     catalogue_.clear();
     current_ = -1;

@@ -244,8 +244,10 @@ private:
     void deleteData();
     void deleteCurrentRow();
     void addToCell();
-    // A row left in edit when the table changes: saved on OK, given up otherwise.
-    void settlePendingEdit();
+    // A row left in edit when the table changes or the window closes: saved on
+    // OK, given up otherwise. False when saving failed and the row is kept
+    // (only when `keepOnFailure`), so that the way out can be refused.
+    bool settlePendingEdit(bool keepOnFailure = false);
     bool checkRowPeriod(data::Dataset& ds, bool tell);
     void tblYearAfterInsert(data::Dataset& ds);
     void tblYearBeforeEdit(data::Dataset& ds);

@@ -40,7 +40,9 @@ void TfMain::selectData() {
     data::Dataset* ds = dm_.tblYear;
     const CatalogueTable* info = currentTableInfo();
     if (!ds || !info) return;
-    if (editing(ds)) ds->post();  // a new selection never drops a typed value
+    // A new selection never drops a typed value.
+    if (DBGridEh1 && !DBGridEh1->commitEditor()) return;
+    if (editing(ds)) ds->post();
     const int n = tableNumber(*info);
     DataScope scope;
     scope.table = n;
@@ -180,6 +182,7 @@ void TfMain::addToCell() {
     data::Dataset* ds = dm_.tblYear;
     if (!ds || !ds->isOpen() || (ds->isEmpty() && ds->state() != data::DatasetState::Insert)) return;
     requireRights(Need::Edit);
+    if (!DBGridEh1->commitEditor()) return;
     const QModelIndex cell = DBGridEh1->currentIndex();
     if (!cell.isValid() || cell.column() >= DBGridEh1->columnCount()) return;
     // Only a cell the operator could type a number into.
@@ -212,9 +215,9 @@ void TfMain::addToCell() {
     ds->post();
 }
 
-void TfMain::settlePendingEdit() {
+bool TfMain::settlePendingEdit(bool keepOnFailure) {
     data::Dataset* ds = dm_.tblYear;
-    if (!editing(ds)) return;
+    if (!editing(ds)) return true;
     std::exception_ptr failure;
     bool savable = false;
     try {
@@ -228,13 +231,19 @@ void TfMain::settlePendingEdit() {
                        ui::kCaptionQuestion, ui::Answer::Ok, this) == ui::Answer::Ok) {
         try {
             ds->post();
-            return;
+            return true;
         } catch (...) {
             failure = std::current_exception();
+            if (keepOnFailure) {
+                // The server refused the row: it stays, to be put right.
+                ApplicationEvents1Exception(failure);
+                return false;
+            }
         }
     }
     ds->cancel();
     if (failure) ApplicationEvents1Exception(failure);
+    return true;
 }
 
 bool TfMain::checkRowPeriod(data::Dataset& ds, bool tell) {

@@ -69,6 +69,8 @@ void TfMain::buildGrid() {
 
 void TfMain::buildTableGrid(const QString& title, const QString& formKod, const QString& tblKod) {
     hookDataEvents();
+    // What is still in a cell editor belongs to the row being left.
+    DBGridEh1->commitEditor();
     settlePendingEdit();
     setStatusText(0, kBuildingTable);
     stPanel1->repaint();

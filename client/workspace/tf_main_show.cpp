@@ -10,6 +10,7 @@
 #include "greeting.h"
 #include "main_menu.h"
 #include "period_panel.h"
+#include "workspace/grid/data_grid.h"
 #include "period_rules.h"
 #include "program_files.h"
 #include "startup/database_connection.h"
@@ -327,6 +328,8 @@ void TfMain::btnNextClick() { moveInTables(true); }
 void TfMain::moveInTables(bool forward) {
     data::Dataset& tables = *dm_.tblName;
     if (!tables.isOpen() || tables.isEmpty()) return;
+    // F7 and F8 leave the cell without leaving the editor: its value first.
+    if (DBGridEh1 && !DBGridEh1->commitEditor()) return;
     if (forward) tables.next();
     else tables.prior();
     const QString formTbl = tables.text("FORMKOD").trimmed() + tables.text("TBLKOD").trimmed();

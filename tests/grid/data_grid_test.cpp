@@ -186,18 +186,18 @@ TEST(DataGrid, NumbersAndColours) {
 
 TEST(DataGrid, TypedValueIsSavedOnLeavingTheCell) {
     BedsGrid g;
-    g.goTo(1, N3);
-    g.type(N3, "12,5");
+    g.goTo(1, N4);
+    g.type(N4, "12,5");
     auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->text(), "12,5");
     QTest::keyClick(editor, Qt::Key_Tab);
     QApplication::processEvents();
-    EXPECT_EQ(g.grid->currentIndex().column(), N4);
+    EXPECT_EQ(g.grid->currentIndex().column(), N5);
     EXPECT_EQ(g.dm.tblYear->state(), data::DatasetState::Browse);
-    EXPECT_EQ(g.stored("N3", "002"), "12.50");
-    EXPECT_EQ(g.stored("N7", "002"), "0.00");  // the row formula ran before saving: 0 / 12.5
-    EXPECT_EQ(g.shown(1, N3), "13");  // no decimal places in this column
+    EXPECT_EQ(g.stored("N4", "002"), "12.50");
+    EXPECT_EQ(g.stored("N7", "002"), "null");  // the row formula ran before saving: 0 / 0 stays empty
+    EXPECT_EQ(g.shown(1, N4), "12.5");
 
     // Into the next row by the arrow key: saved as well, formula over the new value.
     g.goTo(0, N6);

@@ -25,6 +25,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace vexo;
 using namespace vexo::workspace;
 using M = MenuItem;
@@ -573,6 +575,145 @@ TEST(TableData, SwitchingTablesAsksAboutAPendingEdit) {
         EXPECT_TRUE(statusWhileSelecting.contains("Ждите... Идет формирование таблицы"));
         EXPECT_EQ(w.statusText(0), "Количество записей: 0");
     }
+}
+
+// The operator typed 66 and, the editor still open (or the row still in edit
+// after Enter), leaves by another way than the grid: every way commits the
+// editor first and then saves or asks, as switching tables does.
+TEST(TableData, EveryWayOutOfACellKeepsWhatWasTyped) {
+    const QString kAsk = QStringLiteral("Данные были изменены.\nХотите сохранить введенные данные?");
+    struct Way {
+        const char* name;
+        bool fromOperations;  // starts in the second table, so that there is one before it
+        bool enterFirst;
+        bool closes;
+        std::function<void(DataWorkspace&, QWidget* editor)> leave;
+    } ways[] = {
+        {"F8", false, false, false, [](DataWorkspace&, QWidget* e) { QTest::keyClick(e, Qt::Key_F8); }},
+        {"F7", true, false, false, [](DataWorkspace&, QWidget* e) { QTest::keyClick(e, Qt::Key_F7); }},
+        {"menu next", false, false, false, [](DataWorkspace& ws, QWidget*) { ws.item(M::Next)->trigger(); }},
+        {"menu previous", true, false, false, [](DataWorkspace& ws, QWidget*) { ws.item(M::Previous)->trigger(); }},
+        {"window closed", false, false, true, [](DataWorkspace& ws, QWidget*) { ws.w().close(); }},
+        {"Выход", false, false, true, [](DataWorkspace& ws, QWidget*) { ws.item(M::Exit)->trigger(); }},
+        {"Enter, then closed", false, true, true, [](DataWorkspace& ws, QWidget*) { ws.w().close(); }},
+    };
+    for (const Way& way : ways) {
+        for (Answer answer : {Answer::Ok, Answer::Cancel}) {
+            SCOPED_TRACE(std::string(way.name) + (answer == Answer::Ok ? ", OK" : ", Cancel"));
+            DataWorkspace ws;
+            TfMain& w = ws.show();
+            w.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+            if (way.fromOperations) w.btnNextClick();
+            ws.item(M::FillTable)->trigger();
+            ws.goTo(0, "N1");
+            ws.type("N1", "66");
+            QWidget* editor = QApplication::focusWidget();
+            ASSERT_NE(qobject_cast<QLineEdit*>(editor), nullptr);
+            if (way.enterFirst) {
+                QTest::keyClick(editor, Qt::Key_Return);
+                QApplication::processEvents();
+                ASSERT_EQ(ws.rows().state(), data::DatasetState::Edit);
+            }
+            ws.dialogs.answer(answer);
+            way.leave(ws, editor);
+            QApplication::processEvents();
+
+            EXPECT_TRUE(ws.asked(kAsk));
+            const std::string typed = way.fromOperations ? ws.cell("N1", 2, "001") : ws.cell("N1", 1, "001");
+            if (answer == Answer::Ok) EXPECT_EQ(typed, "66.00");
+            else EXPECT_NE(typed, "66.00");
+            EXPECT_EQ(w.isVisible(), !way.closes);
+        }
+    }
+}
+
+// A number beyond the field is refused with a word, on every way out of the
+// cell, and the cell keeps it to be put right; nothing different is stored.
+TEST(TableData, NumbersBeyondTheFieldAreRefused) {
+    const QString kTooBig =
+        QStringLiteral("Число 12345678901234567890 не помещается в ячейку: в ней не более 16 цифр до запятой.");
+    struct Way {
+        const char* name;
+        std::function<void(DataWorkspace&, QWidget* editor)> leave;
+    } ways[] = {
+        {"Tab", [](DataWorkspace&, QWidget* e) { QTest::keyClick(e, Qt::Key_Tab); }},
+        {"Enter", [](DataWorkspace&, QWidget* e) { QTest::keyClick(e, Qt::Key_Return); }},
+        {"Down", [](DataWorkspace&, QWidget* e) { QTest::keyClick(e, Qt::Key_Down); }},
+        {"F8", [](DataWorkspace&, QWidget* e) { QTest::keyClick(e, Qt::Key_F8); }},
+        {"window closed", [](DataWorkspace& ws, QWidget*) { ws.w().close(); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        DataWorkspace ws;
+        TfMain& w = ws.show();
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        ws.item(M::FillTable)->trigger();
+        ws.goTo(0, "N1");
+        ws.type("N1", "12345678901234567890");
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_NE(qobject_cast<QLineEdit*>(editor), nullptr);
+        EXPECT_EQ(qobject_cast<QLineEdit*>(editor)->text(), "12345678901234567890");  // nothing dropped
+        way.leave(ws, editor);
+        QApplication::processEvents();
+        QApplication::processEvents();
+
+        EXPECT_EQ(ws.dialogs.texts(), QStringList{kTooBig});
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(w.lblTitle->text(), kBeds);
+        auto* again = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(again->text(), "12345678901234567890");
+        EXPECT_EQ(w.DBGridEh1->currentIndex(), w.DBGridEh1->gridModel()->index(0, ws.column("N1")));
+        EXPECT_EQ(ws.cell("N1", 1, "001"), "null");
+
+        // Put right, it is saved as typed.
+        again->selectAll();
+        QTest::keyClicks(again, "1234567890123456,78");
+        QTest::keyClick(again, Qt::Key_Tab);
+        QApplication::processEvents();
+        EXPECT_EQ(ws.cell("N1", 1, "001"), "1234567890123456.78");
+    }
+}
+
+// What is shown is what is stored: no more decimals than the column shows,
+// and the row as the server holds it after every post, changes made meanwhile
+// by another workstation included.
+TEST(TableData, ShownIsStored) {
+    DataWorkspace ws;
+    TfMain& w = ws.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.btnNextClick();  // operations: whole numbers in the first two columns, one decimal in the third
+    ASSERT_EQ(w.lblTitle->text(), kOperations);
+    ws.item(M::FillTable)->trigger();
+    ws.goTo(0, "N1");
+    ws.type("N1", "3,75");
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), "3,");
+    QTest::keyClick(editor, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(ws.cell("N1", 2, "001"), "3.00");
+    EXPECT_EQ(w.DBGridEh1->gridModel()->index(0, ws.column("N1")).data().toString(), "3");
+
+    // Another workstation puts a value into the same row; the next post shows it.
+    {
+        fb::Attachment other = ws.db.connectAgain();
+        fb::Transaction tr(other);
+        tr.start();
+        fb::Statement st(tr, "update TBL set N2 = 2 where NTBL = 2");
+        st.execute();
+        tr.commit();
+    }
+    ws.goTo(0, "N1");
+    ws.type("N1", "4");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(ws.cell("N1", 2, "001"), "4.00");
+    EXPECT_EQ(w.DBGridEh1->gridModel()->index(0, ws.column("N2")).data().toString(), "2");
+    EXPECT_EQ(ws.rows().text("N2"), "2.00");
 }
 
 // The operator at the real window: the Insert key fills the table, typed

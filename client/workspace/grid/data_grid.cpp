@@ -245,6 +245,8 @@ void TDBGridEh::setEditPermission(std::function<bool(int, int)> permission) { ed
 
 QModelIndex TDBGridEh::currentIndex() const { return main_->selectionModel() ? main_->currentIndex() : QModelIndex(); }
 
+bool TDBGridEh::commitEditor() { return frozen_->commitOpenEditor() && main_->commitOpenEditor(); }
+
 GridPane* TDBGridEh::paneOf(int column) const { return isFrozen(column) ? frozen_ : main_; }
 
 void TDBGridEh::setCurrentCell(int row, int column) {

@@ -59,6 +59,9 @@ public:
     GridPane* frozenView() const { return frozen_; }
     QModelIndex currentIndex() const;
     void setCurrentCell(int row, int column);
+    // What a cell editor still holds goes into the row, before any way out of
+    // the cell; false when the value was refused (the cell stays in edit).
+    bool commitEditor();
     // The pane that shows a column (the frozen one for frozen columns).
     GridPane* paneOf(int column) const;
 

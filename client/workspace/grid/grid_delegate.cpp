@@ -1,11 +1,13 @@
 #include "grid_delegate.h"
 
 #include "grid_model.h"
+#include "ui/dialogs.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
 #include <QMouseEvent>
@@ -64,16 +66,15 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
         spin->setRange(-999999999, 999999999);
         spin->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
         spin->setFrame(false);
+        editor_ = spin;
         return spin;
     }
-    if (scale >= 0) {
+    if (const std::optional<NumberEntry> entry = model->numberEntry(index.column())) {
         auto* edit = new QLineEdit(parent);
         edit->setFrame(false);
         edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        // Only what the field can hold: the sign, 16 digits, `scale` decimals.
-        const QString pattern = scale > 0 ? QStringLiteral("-?\\d{0,16}([.,]\\d{0,%1})?").arg(scale)
-                                          : QStringLiteral("-?\\d{0,18}");
-        edit->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), edit));
+        edit->setValidator(new QRegularExpressionValidator(QRegularExpression(entry->pattern()), edit));
+        editor_ = edit;
         return edit;
     }
     QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
@@ -81,7 +82,53 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
         edit->setFrame(false);
         if (const int length = model->textLength(index.column()); length > 0) edit->setMaxLength(length);
     }
+    editor_ = editor;
     return editor;
+}
+
+bool GridDelegate::acceptsEditorValue(QWidget* editor, const QModelIndex& index) const {
+    auto* edit = qobject_cast<QLineEdit*>(editor);
+    const GridModel* model = gridModel(index);
+    if (!edit || !model || !edit->isModified()) return true;
+    const std::optional<NumberEntry> entry = model->numberEntry(index.column());
+    if (!entry) return true;
+    const QString why = entry->refusal(edit->text());
+    if (why.isEmpty()) return true;
+    ui::messageBox({why, ui::kCaptionAttention, ui::Icon::Warning, ui::Buttons::Ok, ui::Answer::Ok}, editor->window());
+    return false;
+}
+
+void GridDelegate::reopen(QWidget* editor, const QModelIndex& index, const QString& text) const {
+    auto* view = qobject_cast<QAbstractItemView*>(editor->parentWidget() ? editor->parentWidget()->parentWidget() : nullptr);
+    if (!view) return;
+    retypeAt_ = index;
+    retype_ = text;
+    const QPointer<QAbstractItemView> alive(view);
+    const QPersistentModelIndex at(index);
+    QTimer::singleShot(0, view, [this, alive, at] {
+        // Gone when the grid was rebuilt meanwhile: the refusal was said.
+        if (!alive || !at.isValid() || alive->model() != at.model()) return;
+        alive->setCurrentIndex(at);
+        alive->edit(at);
+    });
+}
+
+bool GridDelegate::eventFilter(QObject* object, QEvent* event) {
+    // Leaving the editor by a key asks first whether the number fits.
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        auto* editor = qobject_cast<QWidget*>(object);
+        if (editor && editor == editor_ &&
+            (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab || key == Qt::Key_Backtab)) {
+            auto* view = qobject_cast<QAbstractItemView*>(editor->parentWidget() ? editor->parentWidget()->parentWidget()
+                                                                                 : nullptr);
+            if (view && !acceptsEditorValue(editor, view->currentIndex())) {
+                editor->setFocus();
+                return true;
+            }
+        }
+    }
+    return QStyledItemDelegate::eventFilter(object, event);
 }
 
 void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
@@ -98,6 +145,13 @@ void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) cons
     }
     if (auto* spin = qobject_cast<QSpinBox*>(editor)) {
         spin->setValue(value.toString().toInt());
+        return;
+    }
+    if (auto* edit = qobject_cast<QLineEdit*>(editor); edit && retypeAt_.isValid() && retypeAt_ == index) {
+        // A refused number is given back to be put right.
+        edit->setText(retype_);
+        edit->setModified(true);
+        retypeAt_ = QPersistentModelIndex();
         return;
     }
     if (auto* edit = qobject_cast<QLineEdit*>(editor); edit && gridModel(index) &&
@@ -129,6 +183,12 @@ void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, cons
     if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
         // An editor left as it was changes nothing (and starts no edit of the row).
         if (!edit->isModified()) return;
+        // A number that does not fit is never stored cut: the operator is told
+        // and gets the cell back with what was typed.
+        if (!acceptsEditorValue(editor, index)) {
+            reopen(editor, index, edit->text());
+            return;
+        }
         model->setData(index, edit->text(), Qt::EditRole);
         return;
     }

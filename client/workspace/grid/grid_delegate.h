@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QPersistentModelIndex>
+#include <QPointer>
 #include <QStyledItemDelegate>
 
 namespace vexo::grid {
@@ -27,13 +29,25 @@ public:
     // The button area of a cell that shows one; empty otherwise.
     static QRect buttonRect(const QStyleOptionViewItem& option, const QModelIndex& index);
 
+    // The cell editor open now, if any.
+    QWidget* openEditor() const { return editor_; }
+    // Whether the editor's text may be stored in the cell; if not, says why.
+    bool acceptsEditorValue(QWidget* editor, const QModelIndex& index) const;
+
 protected:
     bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
                      const QModelIndex& index) override;
+    bool eventFilter(QObject* object, QEvent* event) override;
 
 private:
     static const GridModel* gridModel(const QModelIndex& index);
+    // A refused value goes back into a new editor of its cell.
+    void reopen(QWidget* editor, const QModelIndex& index, const QString& text) const;
+
     mutable bool popupOnOpen_ = false;
+    mutable QPointer<QWidget> editor_;
+    mutable QPersistentModelIndex retypeAt_;
+    mutable QString retype_;
 };
 
 }  // namespace vexo::grid

@@ -55,6 +55,12 @@ bool GridModel::isNumberColumn(int column) const {
     return column >= 0 && column < columns_.size() && (columns_[column].decimals >= 0 || fieldScale(column) >= 0);
 }
 
+std::optional<NumberEntry> GridModel::numberEntry(int column) const {
+    const fb::Column* c = dataset() ? dataset()->column(fieldOfColumn(column)) : nullptr;
+    if (!isExactNumber(c) || column < 0 || column >= columns_.size()) return std::nullopt;
+    return grid::numberEntry(c->sqlType, -c->scale, columns_[column].decimals);
+}
+
 bool GridModel::keyWritable(int column) const {
     const ListSource& list = columns_.at(column).list;
     if (!list.isSet() || !dataset()) return false;

@@ -3,6 +3,7 @@
 #include "data/dataset.h"
 #include "data/dataset_model.h"
 #include "grid_column.h"
+#include "number_entry.h"
 
 #include <QColor>
 #include <QList>
@@ -10,6 +11,7 @@
 #include <QVector>
 
 #include <functional>
+#include <optional>
 
 namespace vexo::grid {
 
@@ -38,6 +40,8 @@ public:
     // Characters a text field holds; 0 when not a text field.
     int textLength(int column) const;
     bool isNumberColumn(int column) const;
+    // What may be typed into a column of an exact-number field; nothing for other columns.
+    std::optional<NumberEntry> numberEntry(int column) const;
 
     // The rows of the column's list, in the source's order.
     QList<Choice> choices(int column) const;

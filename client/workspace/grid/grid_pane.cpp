@@ -31,6 +31,19 @@ bool GridPane::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event
     return QTableView::edit(index, trigger, event);
 }
 
+bool GridPane::commitOpenEditor() {
+    auto* delegate = qobject_cast<GridDelegate*>(itemDelegate());
+    QWidget* editor = delegate ? delegate->openEditor() : nullptr;
+    if (state() != EditingState || !editor) return true;
+    if (!delegate->acceptsEditorValue(editor, currentIndex())) {
+        editor->setFocus();
+        return false;
+    }
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+    return true;
+}
+
 QModelIndex GridPane::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
     const QModelIndex current = currentIndex();
     QModelIndex next = QTableView::moveCursor(action, modifiers);

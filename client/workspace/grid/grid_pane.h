@@ -25,6 +25,9 @@ public:
     std::function<int(int column, int direction)> columnBeyond;
 
     void refreshGeometries() { updateGeometries(); }
+    // Puts what the open cell editor holds into the cell and closes the
+    // editor; false (the editor stays) when the value was refused.
+    bool commitOpenEditor();
     using QTableView::edit;
 
 protected:
