@@ -25,6 +25,7 @@ namespace {
 struct Call {
     std::string lpu;
     std::string period;
+    std::string year;
     std::string number;
 };
 
@@ -61,19 +62,23 @@ void exec(fb::Transaction& tr, const std::string& sql, const std::vector<fb::Val
     st.execute(params);
 }
 
-// Every condition number of every table, with a period the institution reported it for in 2024.
+// The last year of the demo's data.
+std::string lastYear(fb::Transaction& tr) { return rows(tr, "select max(GOD) from TBL where NTBL = 1")[0][0].toText(); }
+
+// Every condition number of every table, with a period the institution reported it for in the last year.
 std::vector<Call> callsFor(fb::Transaction& tr, const std::vector<std::string>& institutions) {
     std::vector<Call> calls;
+    const std::string year = lastYear(tr);
     const auto ranges = rows(tr, "select FORMA, USL1, USL2 from USLK order by AUTOINC");
     for (const std::string& lpu : institutions) {
         for (const auto& r : ranges) {
-            const auto period = rows(tr, "select first 1 PERIOD from TBL where NTBL = ? and LPU = ? and GOD = 2024",
-                                     {std::stoi(r[0].toText()), lpu});
+            const auto period = rows(tr, "select first 1 PERIOD from TBL where NTBL = ? and LPU = ? and GOD = ?",
+                                     {std::stoi(r[0].toText()), lpu, std::stoi(year)});
             if (period.empty()) continue;
             for (long n = std::stol(r[1].toText()); n <= std::stol(r[2].toText()); ++n) {
                 char number[16];
                 std::snprintf(number, sizeof number, "%08ld", n);
-                calls.push_back({lpu, period[0][0].toText(), number});
+                calls.push_back({lpu, period[0][0].toText(), year, number});
             }
         }
     }
@@ -81,10 +86,10 @@ std::vector<Call> callsFor(fb::Transaction& tr, const std::vector<std::string>& 
 }
 
 long runKont(fb::Transaction& tr, const std::vector<Call>& calls) {
-    fb::Statement kont(tr, "select * from KONT('one', ?, ?, '2024', '', '010', ?)");
+    fb::Statement kont(tr, "select * from KONT('one', ?, ?, ?, '', '010', ?)");
     long violations = 0;
     for (const Call& c : calls) {
-        kont.execute({c.lpu, c.period, c.number + "$+$"});
+        kont.execute({c.lpu, c.period, c.year, c.number + "$+$"});
         while (kont.fetch()) ++violations;
     }
     return violations;

@@ -1,5 +1,7 @@
 #include "period_rules.h"
 
+#include "data/reporting_year.h"
+
 namespace vexo::workspace {
 
 using namespace period_pos;
@@ -46,7 +48,7 @@ bool periodFits(const QString& periodicity, int index) {
     return true;
 }
 
-int defaultYear(const QDate& today) { return today.month() == 1 ? today.year() - 1 : today.year(); }
+int defaultYear(const QDate& today) { return data::reportingYearOn(today.year(), today.month()); }
 
 QStringList quarterNames(bool monthsNaming) {
     if (monthsNaming)

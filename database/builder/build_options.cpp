@@ -20,6 +20,14 @@ std::optional<BuildOptions> parseBuildOptions(const std::vector<std::string>& ar
                 return std::nullopt;
             }
             (a == "--source" ? options.source : options.udfDir) = args[++i];
+        } else if (a == "--year") {
+            const std::string value = i + 1 < args.size() ? args[++i] : std::string();
+            if (value.size() != 4 || value.find_first_not_of("0123456789") != std::string::npos ||
+                std::stoi(value) < 2000) {
+                error = "--year needs a year from 2000 on";
+                return std::nullopt;
+            }
+            options.lastYear = std::stoi(value);
         } else if (a.rfind("--", 0) == 0) {
             error = "unknown option " + a;
             return std::nullopt;
@@ -39,11 +47,13 @@ std::optional<BuildOptions> parseBuildOptions(const std::vector<std::string>& ar
 
 std::string usageText() {
     return "usage: vexo_mkdb <output.gdb> [--schema-only] [--force] [--source <database folder>]\n"
-           "                 [--udf-dir <folder of VexoUdf>]\n"
+           "                 [--udf-dir <folder of VexoUdf>] [--year <yyyy>]\n"
            "  Builds the database file: the schema scripts of schema-scripts.txt, then (unless\n"
            "  --schema-only) the demo scripts of demo/demo-scripts.txt and the demo data.\n"
            "  An existing file is replaced only with --force. Procedures that call the server\n"
-           "  library compile only when the engine can load VexoUdf from --udf-dir.\n";
+           "  library compile only when the engine can load VexoUdf from --udf-dir.\n"
+           "  The demo data covers two years, the last one --year or else the reporting year of\n"
+           "  the day of the build (the year before in January); one year builds the same file.\n";
 }
 
 }  // namespace vexo::builder

@@ -13,9 +13,10 @@ struct BuildOptions {
     std::filesystem::path udfDir;  // where VexoUdf is: procedures that call it compile only when it loads
     bool schemaOnly = false;       // schema scripts only: no demo content, no data
     bool force = false;            // replace an existing output file
+    int lastYear = 0;              // last year of demo data; 0: the reporting year of the day of the build
 };
 
-// Reads "vexo_mkdb <output.gdb> [--schema-only] [--force] [--source <dir>] [--udf-dir <dir>]".
+// Reads "vexo_mkdb <output.gdb> [--schema-only] [--force] [--source <dir>] [--udf-dir <dir>] [--year <yyyy>]".
 // On a mistake returns nothing and puts the reason into `error`.
 std::optional<BuildOptions> parseBuildOptions(const std::vector<std::string>& args,
                                               const std::filesystem::path& defaultSource,

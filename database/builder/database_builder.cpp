@@ -7,6 +7,7 @@
 #include "script_manifest.h"
 
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <system_error>
 #include <unistd.h>
@@ -16,6 +17,14 @@ namespace vexo::builder {
 namespace fs = std::filesystem;
 
 namespace {
+
+// The reporting year of today, by the local calendar.
+int lastYearToday() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return demo::demoLastYearOn(local.tm_year + 1900, local.tm_mon + 1);
+}
 
 fs::path temporaryName(const fs::path& output) {
     return output.parent_path() / ("." + output.filename().string() + "." + std::to_string(::getpid()) + ".building");
@@ -83,7 +92,8 @@ void buildDatabase(const BuildOptions& options, std::ostream& log, bool progress
     runScripts(db, options.source, "schema-scripts.txt", log);
     if (!options.schemaOnly) {
         runScripts(db, options.source / "demo", "demo-scripts.txt", log);
-        const demo::DemoData data = demo::generateDemoData();
+        const demo::DemoData data = demo::generateDemoData(options.lastYear > 0 ? options.lastYear : lastYearToday());
+        log << "  demo data for " << data.firstYear() << " and " << data.lastYear() << "\n";
         auto progress = [&](std::size_t done, std::size_t total) {
             const int percent = static_cast<int>(done * 100 / total);
             if (progressOnOneLine) {

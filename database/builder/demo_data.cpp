@@ -4,6 +4,8 @@
 #include "demo_roster.h"
 #include "demo_tables.h"
 
+#include "data/reporting_year.h"
+
 #include <cmath>
 #include <cstdio>
 #include <stdexcept>
@@ -64,8 +66,10 @@ std::string rowCode(int n) {
 
 }  // namespace detail
 
-DemoData generateDemoData() {
-    DemoData data;
+int demoLastYearOn(int year, int month) { return data::reportingYearOn(year, month); }
+
+DemoData generateDemoData(int lastYear) {
+    DemoData data(lastYear);
     for (const Institution& in : demoRoster()) {
         detail::addInpatientTables(data, in);
         detail::addOutpatientTables(data, in);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "demo_roster.h"
 #include "fb/value.h"
 
 #include <cstdint>
@@ -33,6 +34,11 @@ struct DataRow {
 // generator may keep a reference to a total row while it adds the others.
 class DemoData {
 public:
+    explicit DemoData(int lastYear) : lastYear_(lastYear) {}
+    // The years of entered data of the current tables.
+    int firstYear() const { return lastYear_ - kDemoYears + 1; }
+    int lastYear() const { return lastYear_; }
+
     const std::deque<DataRow>& rows() const { return rows_; }
     DataRow& add(int table, const std::string& lpu, const std::string& period, int year, const std::string& row);
     // The ordinary (not list) row with this key; throws when there is none.
@@ -41,12 +47,19 @@ public:
                         const std::string& row) const;
 
 private:
+    int lastYear_;
     std::deque<DataRow> rows_;
 };
 
-// Every entered row of the demo installation, the deliberate errors included
-// (see demo_faults.h). The same rows on every call.
-DemoData generateDemoData();
+// Every entered row of the demo installation whose last year of data is
+// `lastYear`, the deliberate errors included (see demo_faults.h). The same
+// rows on every call with the same year; another year moves every row by the
+// difference and nothing else.
+DemoData generateDemoData(int lastYear);
+
+// The last year of data of a demo built on a day of `month` of `year`: the
+// reporting year a session opens with then, so the first screen holds data.
+int demoLastYearOn(int year, int month);
 
 // Whole units to hundredths, and a ratio rounded to two decimals.
 constexpr std::int64_t units(long long n) { return n * 100; }

@@ -9,7 +9,8 @@ namespace vexo::demo {
 
 // A deliberate error in the demo data, there for the control conditions to
 // find. `caughtBy` lists every control condition that reports it, for the
-// table, institution, period and year given.
+// table, institution, period and year given. Errors keep their place among
+// the demo's years whatever year the demo is built for.
 struct DemoFault {
     int table;
     std::string lpu;
@@ -19,7 +20,8 @@ struct DemoFault {
     std::string what;
 };
 
-const std::vector<DemoFault>& demoFaults();
+// The errors of a demo whose last year of data is `lastYear`.
+std::vector<DemoFault> demoFaults(int lastYear);
 
 // Puts the errors into otherwise consistent data.
 void applyDemoFaults(DemoData& data);

@@ -33,8 +33,8 @@ struct Institution {
 const std::vector<Institution>& demoRoster();
 const Institution& rosterEntry(const std::string& code);
 
-// The years with entered data of the current tables.
-inline constexpr int kFirstYear = 2023;
-inline constexpr int kLastYear = 2024;
+// The current tables hold this many years of entered data, the last of them
+// the year the installation's first session opens with.
+inline constexpr int kDemoYears = 2;
 
 }  // namespace vexo::demo

@@ -44,9 +44,9 @@ struct ProfileQuarter {
 using Quarter = std::array<ProfileQuarter, BedProfileCount>;
 using Year = std::array<Quarter, 4>;
 
-std::array<Year, kLastYear - kFirstYear + 1> simulateBeds(const Institution& in) {
+std::array<Year, kDemoYears> simulateBeds(const Institution& in) {
     DemoPrng g = DemoPrng::forKey("beds/" + in.code);
-    std::array<Year, kLastYear - kFirstYear + 1> years{};
+    std::array<Year, kDemoYears> years{};
     std::array<long long, BedProfileCount> beds{};
     for (int p = 0; p < BedProfileCount; ++p) beds[p] = in.beds[p];
     for (auto& year : years) {
@@ -308,8 +308,8 @@ void addInpatientTables(DemoData& data, const Institution& in) {
     const auto years = simulateBeds(in);
     DemoPrng g = DemoPrng::forKey("inpatient/" + in.code);
     const bool ownFigures = in.kind == InstitutionKind::Hospital;
-    for (int y = kFirstYear; y <= kLastYear; ++y) {
-        const Year& quarters = years[static_cast<size_t>(y - kFirstYear)];
+    for (int y = data.firstYear(); y <= data.lastYear(); ++y) {
+        const Year& quarters = years[static_cast<size_t>(y - data.firstYear())];
         for (int q = 0; q < 4; ++q) {
             addBedTable(data, in, y, q, quarters[q]);
             if (!ownFigures) continue;

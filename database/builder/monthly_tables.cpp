@@ -37,7 +37,7 @@ const std::array<Disease, 5> kDiseases = {{
 void addInfectionsTable(DemoData& data, const Institution& in, DemoPrng& g) {
     const int table = in.urban ? 7 : 9;
     const double size = static_cast<double>(in.visits > 0 ? in.visits : in.staff * 150) / 20000.0;
-    for (int year = kFirstYear; year <= kLastYear; ++year)
+    for (int year = data.firstYear(); year <= data.lastYear(); ++year)
         for (int month = 1; month <= 12; ++month)
             for (size_t d = 0; d < kDiseases.size(); ++d) {
                 const Disease& disease = kDiseases[d];
@@ -57,7 +57,7 @@ void addInfectionsTable(DemoData& data, const Institution& in, DemoPrng& g) {
 void addBirthsTable(DemoData& data, const Institution& in, DemoPrng& g) {
     const double births = in.urban ? 380.0 : g.real(35.0, 60.0);
     const double deaths = births * g.real(1.3, 1.6);
-    for (int year = kFirstYear; year <= kLastYear; ++year)
+    for (int year = data.firstYear(); year <= data.lastYear(); ++year)
         for (int month = 1; month <= 12; ++month) {
             const double winter = (month <= 2 || month == 12) ? 1.15 : 1.0;
             const long long born = std::llround(births * g.real(0.85, 1.15));

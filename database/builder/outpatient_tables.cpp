@@ -63,7 +63,7 @@ void addSpecialityList(DemoData& data, const Institution& in, DemoPrng& g) {
     const std::vector<std::string> codes = specialityCodes(in, g);
     std::vector<long long> doctors;
     for (size_t i = 0; i < codes.size(); ++i) doctors.push_back(codes.size() == 1 ? g.between(6, 12) : g.between(1, 8));
-    for (int year = kFirstYear; year <= kLastYear; ++year)
+    for (int year = data.firstYear(); year <= data.lastYear(); ++year)
         for (const char* half : kHalves)
             for (size_t i = 0; i < codes.size(); ++i) {
                 DataRow& row = data.add(5, in.code, half, year, rowCode(1));
@@ -86,7 +86,7 @@ void addOutpatientTables(DemoData& data, const Institution& in) {
                                               in.kind == InstitutionKind::Territory);
     if (!outpatient) return;
     DemoPrng g = DemoPrng::forKey("outpatient/" + in.code);
-    for (int year = kFirstYear; year <= kLastYear; ++year)
+    for (int year = data.firstYear(); year <= data.lastYear(); ++year)
         for (int half = 0; half < 2; ++half) addVisitsTable(data, in, year, half, g);
     if (in.kind == InstitutionKind::Polyclinic) addSpecialityList(data, in, g);
 }

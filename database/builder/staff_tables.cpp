@@ -34,7 +34,7 @@ void addStaffTable(DemoData& data, const Institution& in, DemoPrng& g) {
     std::array<long long, 4> persons{};
     for (size_t i = 0; i < persons.size(); ++i)
         persons[i] = std::llround(static_cast<double>(in.staff) * shares[i]);
-    for (int year = kFirstYear; year <= kLastYear; ++year) {
+    for (int year = data.firstYear(); year <= data.lastYear(); ++year) {
         std::array<std::int64_t, 4> total{};
         std::array<DataRow*, 5> rows{};
         for (int r = 0; r < 5; ++r) rows[static_cast<size_t>(r)] = &data.add(200, in.code, "год", year, rowCode(r + 1));
@@ -123,12 +123,14 @@ void putEmployee(DataRow& row, const Employee& e, int year) {
 
 // The same people both years: one leaves after the first year, one comes.
 void addEmployeeList(DemoData& data, const Institution& in, DemoPrng& g) {
+    // Hired in the years before the demo's first: the list ages with the demo's years.
+    const int first = data.firstYear();
     std::vector<Employee> staff;
-    staff.push_back(hire(g, 1995, 2015, "001"));
+    staff.push_back(hire(g, first - 28, first - 8, "001"));
     const long long count = g.between(7, 10);
-    for (long long i = 0; i < count; ++i) staff.push_back(hire(g, 1990, 2022));
-    for (int year = kFirstYear; year <= kLastYear; ++year) {
-        if (year > kFirstYear) {
+    for (long long i = 0; i < count; ++i) staff.push_back(hire(g, first - 33, first - 1));
+    for (int year = data.firstYear(); year <= data.lastYear(); ++year) {
+        if (year > data.firstYear()) {
             staff.erase(staff.begin() + static_cast<long>(g.between(1, static_cast<long long>(staff.size()) - 1)));
             staff.push_back(hire(g, year, year));
         }

@@ -7,7 +7,10 @@
    (41 stands for form code 0410100), the row by its number, the column by its
    number on the form (COLUMNS.NSTR). "1:7" and "3.4" run a cycle over rows or
    columns; "2П7" and "2+5П7" add up cells; a leading "100,," takes the cell
-   of the year before (year and institution fields of the 5-comma form).
+   of the year before (year and institution fields of the 5-comma form), and so
+   does a leading "100," of the 4-comma form (year field only). "0,8" is a
+   number with a decimal comma; "X" and "Х" multiply, as "*" does, and make a
+   condition one over relative indicators.
    ";" compares relative indicators: left and right agree within 0.1.
    A table's conditions apply to every year of it, so they name only columns
    that every metadata version of the table has.
@@ -31,7 +34,10 @@ INSERT INTO POKAZ (A1, A2, MG) VALUES ('00001005', '12,1000,1,9>=12,1000,2+5П7,
 INSERT INTO POKAZ (A1, A2, MG) VALUES ('00001006', '12,1000,1:7,14;12,1000,1:7,13/12,1000,1:7,6', NULL);
 /* paediatric beds are all children's beds */
 INSERT INTO POKAZ (A1, A2, MG) VALUES ('00001007', '12,1000,4,5=12,1000,4,4', NULL);
-INSERT INTO USLK (AUTOINC, FORMA, USL1, USL2) VALUES (GEN_ID(GEN_COLUMNS_ID, 1), '001', '00001001', '00001007');
+/* Cyrillic "Х" multiplies (and makes the condition one over relative indicators):
+   bed-days at most 92 a quarter per average bed */
+INSERT INTO POKAZ (A1, A2, MG) VALUES ('00001008', '12,1000,1:7,13<=12,1000,1:7,6Х92', NULL);
+INSERT INTO USLK (AUTOINC, FORMA, USL1, USL2) VALUES (GEN_ID(GEN_COLUMNS_ID, 1), '001', '00001001', '00001008');
 
 /* Table 2 (form 12, table 2100) */
 /* row 01 is the sum of rows 02-06 in columns 3-6 */
@@ -109,7 +115,11 @@ INSERT INTO POKAZ (A1, A2, MG) VALUES ('00200002', '17,2000,1:5,3>=17,2000,1:5,4
 INSERT INTO POKAZ (A1, A2, MG) VALUES ('00200003', '17,2000,1:5,7;17,2000,1:5,4*100/17,2000,1:5,3', NULL);
 /* inter-year: staff at the end of the year at least 80 % of the year before */
 INSERT INTO POKAZ (A1, A2, MG) VALUES ('00200004', '17,2000,1:5,6>=100,,17,2000,1:5,6*0.8', '01700');
-INSERT INTO USLK (AUTOINC, FORMA, USL1, USL2) VALUES (GEN_ID(GEN_COLUMNS_ID, 1), '200', '00200001', '00200004');
+/* the year field of a four-comma reference: the staff at the start of the year is last year's end */
+INSERT INTO POKAZ (A1, A2, MG) VALUES ('00200005', '17,2000,1:5,5=100,17,2000,1:5,6', '01700');
+/* a number with a decimal comma: the staff at the end of the year at least 0,8 of its start */
+INSERT INTO POKAZ (A1, A2, MG) VALUES ('00200006', '17,2000,1:5,6>=17,2000,1:5,5*0,8', NULL);
+INSERT INTO USLK (AUTOINC, FORMA, USL1, USL2) VALUES (GEN_ID(GEN_COLUMNS_ID, 1), '200', '00200001', '00200006');
 
 /* Table 360 (form 30, table 3600) */
 /* row 01 is the sum of rows 02-05 in columns 3-4 */

@@ -55,6 +55,9 @@ TEST(BuilderCommand, MistakesInTheCommandLineAreRefused) {
         {{(folder / "a.gdb").string(), "--colour"}, "unknown option"},
         {{(folder / "a.gdb").string(), (folder / "b.gdb").string()}, "more than one output"},
         {{(folder / "a.gdb").string(), "--source"}, "--source needs a folder"},
+        {{(folder / "a.gdb").string(), "--year"}, "--year needs a year"},
+        {{(folder / "a.gdb").string(), "--year", "24"}, "--year needs a year"},
+        {{(folder / "a.gdb").string(), "--year", "1999"}, "--year needs a year"},
     };
     for (const Case& c : cases) {
         const ProcessResult r = runBuilder(c.args);

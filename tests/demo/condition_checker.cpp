@@ -232,6 +232,7 @@ ConditionChecker::ConditionChecker(fb::Attachment& db) {
     for (const auto& r : queryRows(db, select + " from TBL where TIPSVODA = 0")) {
         DataKey key{static_cast<int>(r[0].toInt64()), textOf(r[1]), textOf(r[2]), static_cast<int>(r[3].toInt64()),
                     textOf(r[4])};
+        reported_.insert({key.table, key.lpu, key.period, key.year});
         auto& cells = data_[key];
         for (int k = 1; k <= 30; ++k)
             if (!r[static_cast<size_t>(4 + k)].isNull()) cells["n" + std::to_string(k)] = r[static_cast<size_t>(4 + k)].toDouble();
@@ -290,7 +291,11 @@ double ConditionChecker::cell(int table, const std::string& lpu, const std::stri
     return c == it->second.end() ? 0 : c->second;
 }
 
-bool ConditionChecker::holds(const std::string& text, const ReportKey& report, double tolerance) const {
+bool ConditionChecker::holds(const std::string& stored, const ReportKey& report, double tolerance) const {
+    // "X" and "Х" multiply.
+    std::string text = stored;
+    for (char& ch : text)
+        if (ch == 'X' || ch == 'x' || ch == '\xD5' || ch == '\xF5') ch = '*';
     const std::string sign = comparisonSign(text);
     if (sign.empty()) throw std::runtime_error("no comparison sign");
 
@@ -308,23 +313,27 @@ bool ConditionChecker::holds(const std::string& text, const ReportKey& report, d
         ref.name = list.substr(start, end - start);
         if (ref.name.empty()) continue;
         const auto fields = splitFields(ref.name);
-        if (fields.size() == 1) {
+        const bool decimal = fields.size() == 2 && !fields[0].empty() && !fields[1].empty() &&
+                             ref.name.find_first_not_of("0123456789,") == std::string::npos;
+        if (fields.size() == 1 || decimal) {
             ref.constant = true;
             refs.push_back(ref);
             continue;
         }
-        if (fields.size() != 4 && fields.size() != 6)
-            throw std::runtime_error("unexpected reference " + ref.name);
+        if (fields.size() < 4 || fields.size() > 6) throw std::runtime_error("unexpected reference " + ref.name);
         size_t f = 0;
         ref.year = report.year;
-        if (fields.size() == 6) {
+        if (fields.size() >= 5) {
             const std::string& god = fields[0];
             if (god.size() == 3 && god[1] == '0' && god[2] == '0' && god[0] >= '1' && god[0] <= '9')
                 ref.year = report.year - (god[0] - '0');
             else if (!god.empty())
                 throw std::runtime_error("unexpected year field " + god);
-            if (!fields[1].empty()) throw std::runtime_error("unexpected institution field " + fields[1]);
-            f = 2;
+            f = 1;
+            if (fields.size() == 6) {
+                if (!fields[1].empty()) throw std::runtime_error("unexpected institution field " + fields[1]);
+                f = 2;
+            }
         }
         ref.table = tableOf(toInt(fields[f]), toInt(fields[f + 1]));
         ref.row = parseField(fields[f + 2]);
@@ -340,12 +349,19 @@ bool ConditionChecker::holds(const std::string& text, const ReportKey& report, d
         refs.push_back(ref);
     }
 
+    // A condition does not apply where a table it reads holds no data (an
+    // earlier year not in the database).
+    for (const Reference& ref : refs)
+        if (!ref.constant && !reported_.count({ref.table, report.lpu, report.period, ref.year})) return true;
+
     for (size_t p = 0; p < steps; ++p) {
         std::string expression = text;
         size_t from = 0;
         for (const Reference& ref : refs) {
             std::string value = ref.name;
-            if (!ref.constant) {
+            if (ref.constant) {
+                std::replace(value.begin(), value.end(), ',', '.');
+            } else {
                 const size_t colSteps = ref.column.cycle ? ref.column.elements.size() : 1;
                 size_t rowIndex = 0, colIndex = 0;
                 if (ref.row.cycle && ref.column.cycle) {

@@ -6,10 +6,11 @@
 // out of the text the way the server library lists them, so a condition that
 // the library would split differently fails here as well.
 //
-// Only the notation the demo uses is understood: references with 3 or 5
+// Only the notation the demo uses is understood: references with 3, 4 or 5
 // commas (year field empty or "100".."900", institution field empty), rows
 // and columns as a number, a cycle ("1:7", "3.4.6") or a term list ("2П7",
-// "2+5П7"), and numeric constants. Anything else throws, so that a new demo
+// "2+5П7"), numeric constants (a decimal comma too: "0,8") and "X"/"Х" for
+// multiplication. Anything else throws, so that a new demo
 // condition outside this subset is noticed rather than passed; so does a
 // column the table's description for the year does not have.
 
@@ -74,6 +75,7 @@ private:
     // (table, GOD, NSTR) -> ENG in lower case
     std::map<std::tuple<int, int, std::string>, std::string> columns_;
     std::map<DataKey, std::map<std::string, double>> data_;
+    std::set<std::tuple<int, std::string, std::string, int>> reported_;  // table, lpu, period, year
 };
 
 }  // namespace vexo::test

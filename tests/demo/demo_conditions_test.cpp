@@ -89,9 +89,8 @@ TEST(DemoConditions, TextsFitTheStoreAndSplitAtTheirSign) {
             // (sub-code, then the form) may open a text that way, leaving the form.
             const size_t comma = text.find(',');
             EXPECT_TRUE(comma < 3u || (comma == 5u && text.find_first_not_of("0123456789") == 5u)) << text;
-            // No blanks or letters X to rewrite.
-            EXPECT_EQ(text.find_first_of(" \r\nXx"), std::string::npos);
-            EXPECT_EQ(text.find('\xD5'), std::string::npos);  // Cyrillic "Х"
+            // No blanks to rewrite.
+            EXPECT_EQ(text.find_first_of(" \r\n"), std::string::npos);
         }
     }
 }
@@ -108,13 +107,21 @@ TEST(DemoConditions, InterYearMarksNameTheFormOfTheirTable) {
         const std::string table = std::to_string(std::stoi(number.substr(0, 5)));
         const std::string form = textOf(queryValue(db, "select FORMKOD from TBLNAME where NTBL = ?", {table}));
         EXPECT_EQ(mark, form.substr(0, 5));
-        EXPECT_NE(r[1].toText().find("100,,"), std::string::npos) << "an inter-year condition reads last year";
+        EXPECT_NE(r[1].toText().find("100,"), std::string::npos) << "an inter-year condition reads last year";
     }
 }
 
 TEST(DemoConditions, VariablesAreCutWhereTheConditionMeansThem) {
-    // A few conditions taken apart as the server library does: a "+" inside a
-    // row field stays in its reference, between references it separates them.
+    // A few conditions taken apart by the server library: a "+" inside a row
+    // field stays in its reference, between references it separates them. The
+    // independent reading of the conditions must cut every demo condition the
+    // same way the server does.
+    fb::Attachment db = DemoDatabase::attach();
+    const auto serverVars = [&](const std::string& textCp1251) {
+        std::string quoted;
+        for (char ch : fb::win1251ToUtf8(textCp1251)) quoted += ch == '\'' ? std::string("''") : std::string(1, ch);
+        return queryValue(db, "select vars('" + quoted + "') from rdb$database").toText();
+    };
     struct Case {
         const char* text;
         const char* variables;
@@ -122,18 +129,27 @@ TEST(DemoConditions, VariablesAreCutWhereTheConditionMeansThem) {
         {"12,1000,1,9>=12,1000,2+5П7,9", "12,1000,1,9$$12,1000,2+5П7,9$"},
         {"41,1000,1,3=41,1000,2,3+41,1000,3,3", "41,1000,1,3$41,1000,2,3$41,1000,3,3$"},
         {"17,2000,1:5,6>=100,,17,2000,1:5,6*0.8", "17,2000,1:5,6$$100,,17,2000,1:5,6$0.8$"},
+        {"17,2000,1:5,6>=17,2000,1:5,5*0,8", "17,2000,1:5,6$$17,2000,1:5,5$0,8$"},
         {"12,1000,1:7,15=12,1000,1:7,11*100/(12,1000,1:7,9+12,1000,1:7,11)",
          "12,1000,1:7,15$12,1000,1:7,11$100$12,1000,1:7,9$12,1000,1:7,11$"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(fb::win1251ToUtf8(conditionVariables(fb::utf8ToWin1251(c.text))), c.variables) << c.text;
+    for (const Case& c : cases) {
+        const std::string text = fb::utf8ToWin1251(c.text);
+        EXPECT_EQ(fb::win1251ToUtf8(serverVars(text)), c.variables) << c.text;
+        EXPECT_EQ(fb::win1251ToUtf8(conditionVariables(text)), c.variables) << c.text;
+    }
+    for (const char* table : {"POKAZ", "POKAZC"})
+        for (const auto& r : queryRows(db, std::string("select A1, A2 from ") + table)) {
+            const std::string text = r[1].toText();
+            EXPECT_EQ(conditionVariables(text), serverVars(text)) << textOf(r[0]) << " " << fb::win1251ToUtf8(text);
+        }
 }
 
 TEST(DemoConditions, ControlFindsExactlyTheDeliberateErrors) {
     fb::Attachment db = DemoDatabase::attach();
     const ConditionChecker checker(db);
     std::set<std::string> expected, found;
-    for (const demo::DemoFault& f : demo::demoFaults())
+    for (const demo::DemoFault& f : demo::demoFaults(demoLastYear(db)))
         for (const std::string& n : f.caughtBy) expected.insert(n + " " + f.lpu + " " + f.period + " " + std::to_string(f.year));
     size_t evaluated = 0;
     for (const auto& [table, conditions] : conditionsByTable(db, kKinds[0])) {
@@ -154,7 +170,7 @@ TEST(DemoConditions, CalculationFormulasReproduceTheEnteredFigures) {
     fb::Attachment db = DemoDatabase::attach();
     const ConditionChecker checker(db);
     std::set<std::string> faulty;
-    for (const demo::DemoFault& f : demo::demoFaults())
+    for (const demo::DemoFault& f : demo::demoFaults(demoLastYear(db)))
         faulty.insert(std::to_string(f.table) + " " + f.lpu + " " + f.period + " " + std::to_string(f.year));
     const auto formulas = conditionsByTable(db, kKinds[1]);
     EXPECT_GE(formulas.size(), 8u);
@@ -170,7 +186,7 @@ TEST(DemoConditions, CalculationFormulasReproduceTheEnteredFigures) {
 }
 
 TEST(DemoConditions, DeliberateErrorsAreFewAndVaried) {
-    const auto& faults = demo::demoFaults();
+    const auto faults = demo::demoFaults(2024);
     EXPECT_GE(faults.size(), 5u);
     EXPECT_LE(faults.size(), 10u);
     std::set<int> tables;

@@ -58,7 +58,7 @@ TEST(DemoControlProcedure, ReportsExactlyTheDeliberateErrors) {
     const auto numbers = rangeNumbers(db, "USLK");
 
     std::set<std::string> expected, found;
-    for (const demo::DemoFault& f : demo::demoFaults())
+    for (const demo::DemoFault& f : demo::demoFaults(demoLastYear(db)))
         for (const std::string& n : f.caughtBy) expected.insert(n + " " + f.lpu + " " + f.period + " " + std::to_string(f.year));
 
     fb::Transaction tr(db);
@@ -82,7 +82,7 @@ TEST(DemoControlProcedure, CalculationLeavesConsistentReportsAsTheyAre) {
     const ConditionChecker checker(db);
     const auto themeOf = themes(db);
     std::set<std::string> faulty;
-    for (const demo::DemoFault& f : demo::demoFaults())
+    for (const demo::DemoFault& f : demo::demoFaults(demoLastYear(db)))
         faulty.insert(std::to_string(f.table) + " " + f.lpu + " " + f.period + " " + std::to_string(f.year));
 
     std::string columns = "NTBL, LPU, PERIOD, GOD, \"ROW\"";
@@ -124,7 +124,7 @@ TEST(DemoControlProcedure, CalculationLeavesConsistentReportsAsTheyAre) {
 
     // The total the operator mistyped in table 1 (the first deliberate error)
     // is put right by its formula.
-    const demo::DemoFault& mistypedTotal = demo::demoFaults().front();
+    const demo::DemoFault mistypedTotal = demo::demoFaults(demoLastYear(db)).front();
     ASSERT_EQ(mistypedTotal.caughtBy.front(), "00001001");
     calc.execute({"one", mistypedTotal.lpu, paddedPeriod(mistypedTotal.period), mistypedTotal.year, "",
                   themeOf.at(mistypedTotal.table), "00001001$-$"});

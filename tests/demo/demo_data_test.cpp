@@ -1,12 +1,16 @@
 // The entered data of the demo database: where it lies and what shape it has.
 
 #include "condition_checker.h"
+#include "data/reporting_year.h"
+#include "demo_faults.h"
 #include "demo_data.h"
 #include "demo_database.h"
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <filesystem>
+#include <tuple>
 #include <map>
 #include <set>
 
@@ -16,7 +20,7 @@ using namespace vexo::test;
 TEST(DemoData, HoldsEveryGeneratedRow) {
     fb::Attachment db = DemoDatabase::attach();
     std::map<int, long long> generated, stored;
-    const demo::DemoData data = demo::generateDemoData();
+    const demo::DemoData data = demo::generateDemoData(demoLastYear(db));
     for (const demo::DataRow& r : data.rows()) ++generated[r.table];
     for (const auto& r : queryRows(db, "select NTBL, count(*) from TBL group by NTBL"))
         stored[static_cast<int>(r[0].toInt64())] = r[1].toInt64();
@@ -54,14 +58,15 @@ TEST(DemoData, CurrentTablesHoldTwoYearsArchiveTablesTheirOwn) {
     std::map<int, std::set<long long>> years;
     for (const auto& r : queryRows(db, "select distinct NTBL, GOD from TBL"))
         years[static_cast<int>(r[0].toInt64())].insert(r[1].toInt64());
+    const long long last = demoLastYear(db);
     for (const auto& [table, set] : years) {
         SCOPED_TRACE("table " + std::to_string(table));
         if (table == 420) {
             EXPECT_EQ(set, (std::set<long long>{2007, 2010, 2012}));
         } else if (table == 360) {
-            EXPECT_EQ(set, (std::set<long long>{2015, 2023, 2024}));
+            EXPECT_EQ(set, (std::set<long long>{2015, last - 1, last}));
         } else {
-            EXPECT_EQ(set, (std::set<long long>{2023, 2024}));
+            EXPECT_EQ(set, (std::set<long long>{last - 1, last}));
         }
     }
     // Every table of the catalogue but the positions summary (filled by consolidation) has data.
@@ -135,4 +140,42 @@ TEST(DemoData, TheNaturalIncreaseGoesNegative) {
 
 TEST(DemoData, TheDatabaseStaysSmall) {
     EXPECT_LT(std::filesystem::file_size(DemoDatabase::file()), 20u * 1024 * 1024);
+}
+
+// A new installation opens on data: the demo's last year is the reporting
+// year the main window starts with on the day it was built.
+TEST(DemoData, LastYearIsTheReportingYearOfTheBuild) {
+    fb::Attachment db = DemoDatabase::attach();
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    EXPECT_EQ(demoLastYear(db), data::reportingYearOn(local.tm_year + 1900, local.tm_mon + 1));
+
+    struct Day {
+        int year, month, lastYear;
+    } days[] = {{2027, 1, 2026}, {2027, 2, 2027}, {2027, 12, 2027}, {2030, 5, 2030}};
+    for (const Day& d : days) EXPECT_EQ(demo::demoLastYearOn(d.year, d.month), d.lastYear) << d.year << "-" << d.month;
+}
+
+// Another year moves every row by the difference and nothing else: the same
+// figures, the deliberate errors in the same places.
+TEST(DemoData, AnotherYearMovesTheRowsAndNothingElse) {
+    const demo::DemoData a = demo::generateDemoData(2024);
+    const demo::DemoData b = demo::generateDemoData(2031);
+    ASSERT_EQ(a.rows().size(), b.rows().size());
+    for (size_t i = 0; i < a.rows().size(); ++i) {
+        const demo::DataRow& x = a.rows()[i];
+        const demo::DataRow& y = b.rows()[i];
+        const bool archive = x.table == 420 || (x.table == 360 && x.year == 2015);
+        EXPECT_EQ(y.year, archive ? x.year : x.year + 7) << i;
+        EXPECT_EQ(std::tie(x.table, x.lpu, x.period, x.row, x.listRow), std::tie(y.table, y.lpu, y.period, y.row, y.listRow)) << i;
+        // Dates (of hiring) move with the years as well.
+        auto moved = x.cells;
+        for (auto& [column, value] : moved)
+            if (auto* date = std::get_if<fb::Date>(&value)) date->year += 7;
+        EXPECT_TRUE(moved == y.cells) << "row " << i << " of table " << x.table;
+    }
+    const auto faultsA = demo::demoFaults(2024), faultsB = demo::demoFaults(2031);
+    ASSERT_EQ(faultsA.size(), faultsB.size());
+    for (size_t i = 0; i < faultsA.size(); ++i) EXPECT_EQ(faultsB[i].year, faultsA[i].year + 7);
 }

@@ -73,6 +73,10 @@ fb::Value queryValue(fb::Attachment& db, const std::string& sqlUtf8, const std::
     return rows.front().front();
 }
 
+int demoLastYear(fb::Attachment& db) {
+    return static_cast<int>(queryValue(db, "select max(GOD) from TBL where NTBL = 1").toInt64());
+}
+
 std::string textOf(const fb::Value& v) {
     std::string s = v.isNull() ? std::string() : fb::win1251ToUtf8(v.toText());
     while (!s.empty() && s.back() == ' ') s.pop_back();

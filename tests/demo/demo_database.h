@@ -34,4 +34,7 @@ fb::Value queryValue(fb::Attachment& db, const std::string& sqlUtf8, const std::
 // Text of a value as UTF-8 with trailing blanks removed.
 std::string textOf(const fb::Value& v);
 
+// The last year the demo holds data of the current tables for.
+int demoLastYear(fb::Attachment& db);
+
 }  // namespace vexo::test
