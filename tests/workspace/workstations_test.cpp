@@ -1,6 +1,7 @@
-// The main window among other workstations: the window's one transaction is
-// committed for real when a table opens and when the data module has been
-// idle, so that the engine's oldest transactions advance.
+// The main window among other workstations: the settings a data selection
+// consults are read as the server holds them at that moment, and the window's
+// one transaction is committed for real when a table opens and when the data
+// module has been idle, so that the engine's oldest transactions advance.
 #include "data/data_module.h"
 #include "data/settings_store.h"
 #include "oldest_transactions.h"
@@ -70,6 +71,45 @@ struct Workstations : test::Workspace {
 };
 
 }  // namespace
+
+TEST(Workstations, ADataSelectionReadsTheSettingsOfTheMoment) {
+    struct Case {
+        const char* key;
+        const char* value;  // written by the other workstation
+        QString filter;     // of the next data selection here
+        bool territoryOnly;
+        QString territoryName;
+        int rgMsOo;
+    };
+    const Case cases[] = {
+        {"LPUyn", "1", "Ntbl=2 and period='II ' and tbl.god=2024 and lpu='010101'", true, "ЦРБ №1", 0},
+        {"LPUDefa", "000000", "Ntbl=2 and period='II ' and tbl.god=2024 and lpu='000000'", true, "Область", 0},
+        {"rgMS_OO", "1", "Ntbl=2 and period='II ' and tbl.god=2024 and lpu='000000'", true, "Область", 1},
+        {"LPUyn", "0", "Ntbl=2 and period='II ' and tbl.god=2024", false, "Область", 1},
+    };
+    Workstations ws;
+    data::TfDM second;  // the other workstation's data module
+    second.connectDatabase(ws.db.params());
+    second.openAll();
+    data::SettingsStore there(second);
+    TfMain& w = ws.show();
+    w.btnNextClick();
+    ASSERT_EQ(w.lblTitle->text(), kOperations);
+    ASSERT_FALSE(w.territoryOnly());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + "=" + c.value);
+        there.write(c.key, c.value);
+        w.selectData();
+        EXPECT_EQ(w.dataFilter(), c.filter);
+        EXPECT_EQ(w.territoryOnly(), c.territoryOnly);
+        EXPECT_EQ(w.mainMenu().action(M::TerritoryOnly)->isChecked(), c.territoryOnly);
+        EXPECT_EQ(w.pnlTerritory->lblLpuName->text(), c.territoryName);
+        EXPECT_EQ(w.settings().rgMsOo, c.rgMsOo);
+    }
+    // Reading them wrote nothing back.
+    EXPECT_EQ(ws.dm.scalarInt("select count(*) from NASTR where A = 'LPUyn'"), 1);
+    EXPECT_EQ(there.read("LPUyn"), QString("0"));
+}
 
 TEST(Workstations, OldestTransactionsAdvanceAtATableOpenAndAfterIdleness) {
     Workstations ws;
