@@ -34,8 +34,11 @@ TfDM::~TfDM() {
 }
 
 void TfDM::connectDatabase(const fb::ConnectParams& params) {
+    // The new database is attached before the old one is let go: when it
+    // cannot be opened, the module works on as it did.
+    fb::Attachment fresh = fb::Attachment::attach(params);
     disconnectDatabase();
-    attachment_ = fb::Attachment::attach(params);
+    attachment_ = std::move(fresh);
     transaction_->start();
     createDatasets();
     touch();
