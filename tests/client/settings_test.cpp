@@ -1,6 +1,7 @@
 #include "data/data_module.h"
 #include "connected_module.h"
 #include "data/settings_store.h"
+#include "data/sql_text.h"
 #include "scripted_dialogs.h"
 #include "test_database.h"
 
@@ -64,7 +65,7 @@ TEST(Settings, TwoWorkstationsShareTheRowsOfTheMoment) {
     data::SettingsStore here(m.dm);
     data::SettingsStore there(second);
     const auto rowsOf = [&](const char* key) {
-        return m.dm.scalarInt(QStringLiteral("select count(*) from NASTR where A = '%1'").arg(key));
+        return m.dm.scalarInt("select count(*) from NASTR where A = " + data::sqlQuote(key));
     };
 
     // A value written there is read here at once.
