@@ -197,41 +197,65 @@ void BM_PaintOpenTable(benchmark::State& state) {
 }
 BENCHMARK(BM_PaintOpenTable)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-// The same table opened as the operator opens it: the real main window
-// saves nothing pending, builds the grid, selects the data, refreshes its
-// state, and the whole window is painted.
-void BM_OpenInMainWindow(benchmark::State& state) {
-    static test::TempDir placement("vexo-bench-placement");
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QString::fromStdString(placement.path().string()));
-    test::TempDir folder("vexo-bench-program");
+// The real main window, shown over the large table.
+struct MainWindowOnBigTable {
+    test::TempDir folder{"vexo-bench-program"};
     data::TfDM dm;
-    dm.connectDatabase(bigTable().params());
-    dm.openAll();
-    data::SettingsStore(dm).write("LPUDefa", "010001", true);
-    startup::ErrorReport errors(QString::fromStdString(folder.path().string()));
-    workspace::TfMain window(dm, errors);
-    window.setProgramFolder(QString::fromStdString(folder.path().string()));
-    window.setClock([] { return QDate(2024, 5, 15); });
-    window.rights().setPasswordsOff();
-    window.resize(1280, 1024);
-    window.show();
-    if (window.currentTableInfo() == nullptr || dm.tblYear->recordCount() != kRows)
-        state.SkipWithError("the table did not open");
+    startup::ErrorReport errors{QString::fromStdString(folder.path().string())};
+    std::unique_ptr<workspace::TfMain> window;
 
+    explicit MainWindowOnBigTable(benchmark::State& state) {
+        static test::TempDir placement("vexo-bench-placement");
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QString::fromStdString(placement.path().string()));
+        dm.connectDatabase(bigTable().params());
+        dm.openAll();
+        data::SettingsStore(dm).write("LPUDefa", "010001", true);
+        window = std::make_unique<workspace::TfMain>(dm, errors);
+        window->setProgramFolder(QString::fromStdString(folder.path().string()));
+        window->setClock([] { return QDate(2024, 5, 15); });
+        window->rights().setPasswordsOff();
+        window->resize(1280, 1024);
+        window->show();
+        if (window->currentTableInfo() == nullptr || dm.tblYear->recordCount() != kRows)
+            state.SkipWithError("the table did not open");
+    }
+    ~MainWindowOnBigTable() { window->close(); }
+};
+
+// The same table opened as the operator opens it: the real main window
+// saves nothing pending, commits, builds the grid, selects the data,
+// refreshes its state, and the whole window is painted.
+void BM_OpenInMainWindow(benchmark::State& state) {
+    MainWindowOnBigTable open(state);
+    workspace::TfMain& window = *open.window;
     int painted = 0;
     for (auto _ : state) {
         window.openCurrentTable();
         const QPixmap first = window.grab();
         painted += first.isNull() ? 0 : 1;
-        if (dm.tblYear->recordCount() != kRows || window.DBGridEh1->columnCount() != kNumbers + 5)
+        if (open.dm.tblYear->recordCount() != kRows || window.DBGridEh1->columnCount() != kNumbers + 5)
             state.SkipWithError("wrong table shape");
     }
-    state.counters["rows"] = dm.tblYear->recordCount();
+    state.counters["rows"] = open.dm.tblYear->recordCount();
     state.counters["RSS_MB"] = static_cast<double>(test::residentKb()) / 1024.0;
     benchmark::DoNotOptimize(painted);
-    window.close();
 }
 BENCHMARK(BM_OpenInMainWindow)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// Ten idle minutes over the open table: the transaction committed for real
+// and every open dataset read again in the new one, the grid kept in place.
+void BM_IdleCommitInMainWindow(benchmark::State& state) {
+    MainWindowOnBigTable open(state);
+    open.dm.tblYear->moveTo(500);
+    for (auto _ : state) {
+        open.dm.idleCommit();
+        if (open.dm.tblYear->recNo() != 500) state.SkipWithError("the current row moved");
+    }
+    size_t rows = 0;
+    for (const data::Dataset* ds : open.dm.datasets()) rows += ds->isOpen() ? static_cast<size_t>(ds->recordCount()) : 0;
+    state.counters["rows_read"] = static_cast<double>(rows);
+}
+BENCHMARK(BM_IdleCommitInMainWindow)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
 

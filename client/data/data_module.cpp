@@ -3,6 +3,8 @@
 #include "text_codec.h"
 #include "ui/dialogs.h"
 
+#include <algorithm>
+
 namespace vexo::data {
 
 const QStringList TfDM::kSprDateGroups = {
@@ -20,9 +22,7 @@ TfDM::TfDM(QObject* parent) : QObject(parent) {
     transaction_ = std::make_unique<fb::Transaction>(attachment_);
     idleTimer_.setSingleShot(true);
     idleTimer_.setInterval(kIdleCommitMs);
-    connect(&idleTimer_, &QTimer::timeout, this, [this] {
-        if (isConnected() && transaction_->isActive()) transaction_->commitRetaining();
-    });
+    connect(&idleTimer_, &QTimer::timeout, this, &TfDM::idleCommit);
 }
 
 TfDM::~TfDM() {
@@ -34,8 +34,11 @@ TfDM::~TfDM() {
 }
 
 void TfDM::connectDatabase(const fb::ConnectParams& params) {
+    // The new database is attached before the old one is let go: when it
+    // cannot be opened, the module works on as it did.
+    fb::Attachment fresh = fb::Attachment::attach(params);
     disconnectDatabase();
-    attachment_ = fb::Attachment::attach(params);
+    attachment_ = std::move(fresh);
     transaction_->start();
     createDatasets();
     touch();
@@ -228,6 +231,39 @@ qint64 TfDM::nextId(int step) {
 void TfDM::commitRetaining() {
     transaction_->commitRetaining();
     touch();
+}
+
+bool TfDM::hardCommit(const std::vector<const Dataset*>& readAnewByCaller) {
+    if (!isConnected() || transaction_->openCursors() > 0) return false;
+    for (const Dataset* ds : all_)
+        if (ds->state() == DatasetState::Edit || ds->state() == DatasetState::Insert) return false;
+    transaction_->commit();
+    transaction_->start();
+    // Every dataset reads its rows in the new transaction; one that fails
+    // does not keep the others from it.
+    std::exception_ptr failure;
+    for (Dataset* ds : all_) {
+        if (!ds->isOpen() || std::find(readAnewByCaller.begin(), readAnewByCaller.end(), ds) != readAnewByCaller.end())
+            continue;
+        try {
+            ds->refresh();
+        } catch (...) {
+            if (!failure) failure = std::current_exception();
+        }
+    }
+    if (failure) std::rethrow_exception(failure);
+    return true;
+}
+
+void TfDM::idleCommit() {
+    if (!isConnected()) return;
+    // A pending row or an open cursor waits for the next idle spell; what is
+    // posted is committed all the same. After a hard commit the clock waits
+    // for the next work.
+    if (!hardCommit()) {
+        transaction_->commitRetaining();
+        touch();
+    }
 }
 
 void TfDM::rollbackRetaining() {

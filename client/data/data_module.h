@@ -91,6 +91,13 @@ public:
     qint64 nextId(int step = 1);
     void commitRetaining();
     void rollbackRetaining();
+    // Commits for real and starts the transaction anew, so that the engine
+    // may collect the record versions older than it; every open dataset then
+    // reads its rows again at its current row, except those the caller is
+    // about to read anew itself. Done only with nothing pending: false (and
+    // nothing done) while a dataset holds an unposted row or a statement has
+    // a cursor open.
+    bool hardCommit(const std::vector<const Dataset*>& readAnewByCaller = {});
     void closeAll();
     // Every dataset but svod and temp, each fetched whole.
     void openAll();
@@ -110,6 +117,11 @@ public:
 
     // Restarts the idle clock after work in the transaction.
     void touch();
+
+public slots:
+    // Ten minutes without work: a hard commit, or a retaining one while
+    // something is pending.
+    void idleCommit();
 
 private:
     Dataset* make(const QString& name, const QString& table, const QStringList& key, const QString& select);

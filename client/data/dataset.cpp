@@ -10,6 +10,7 @@
 #include <QDate>
 #include <QDateTime>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -67,17 +68,28 @@ void Dataset::requireOpen() const {
 
 void Dataset::open() {
     if (state_ == DatasetState::Edit || state_ == DatasetState::Insert) post();
+    std::vector<fb::Column> columns;
+    std::vector<fb::PackedRow> rows = fetchAll(columns);
+    adopt(std::move(columns), std::move(rows));
+}
+
+std::vector<fb::PackedRow> Dataset::fetchAll(std::vector<fb::Column>& columns) {
+    fb::Statement st(transaction_, toCp1251(selectSql_));
+    st.execute();
+    std::vector<fb::PackedRow> rows;
+    while (st.fetch()) rows.push_back(fb::packCurrentRow(st));
+    columns = st.columns();
+    return rows;
+}
+
+void Dataset::adopt(std::vector<fb::Column> columns, std::vector<fb::PackedRow> rows) {
     // Remember where we were, to come back after the fetch.
     std::vector<std::pair<int, fb::Value>> oldKey;
     const int oldIndex = current_;
     if (isOpen() && current_ >= 0 && !keyFields_.isEmpty()) oldKey = keyValues(rows_[static_cast<size_t>(fetchedIndexOf(current_))]);
 
-    fb::Statement st(transaction_, toCp1251(selectSql_));
-    st.execute();
-    std::vector<fb::PackedRow> rows;
-    while (st.fetch()) rows.push_back(fb::packCurrentRow(st));
-    const bool sameShape = columns_.size() == st.columns().size();
-    columns_ = st.columns();
+    const bool sameShape = columns_.size() == columns.size();
+    columns_ = std::move(columns);
     if (!sameShape) oldKey.clear();
     rows_ = std::move(rows);
     edit_.reset();
@@ -102,6 +114,43 @@ void Dataset::open() {
     emit modelReset();
     emit currentChanged(current_);
     afterOpen(*this);
+}
+
+void Dataset::refresh() {
+    if (!isOpen()) {
+        open();
+        return;
+    }
+    if (state_ == DatasetState::Edit || state_ == DatasetState::Insert) post();
+    std::vector<fb::Column> columns;
+    std::vector<fb::PackedRow> rows = fetchAll(columns);
+    // The same rows in the same places: only the values that changed are
+    // told, so views keep their current cell and scroll position.
+    bool inPlace = columns.size() == columns_.size() && rows.size() == rows_.size();
+    std::vector<int> changed;
+    for (size_t i = 0; inPlace && i < rows.size(); ++i) {
+        if (rows[i] == rows_[i]) continue;
+        inPlace = keyValues(rows[i]) == keyValues(rows_[i]);
+        changed.push_back(static_cast<int>(i));
+    }
+    if (inPlace && filtered_ && filter_) {
+        for (int i : changed) {
+            const bool before = filter_(*this, i);
+            std::swap(rows_[static_cast<size_t>(i)], rows[static_cast<size_t>(i)]);
+            const bool after = filter_(*this, i);
+            std::swap(rows_[static_cast<size_t>(i)], rows[static_cast<size_t>(i)]);
+            if (before != after) inPlace = false;
+        }
+    }
+    if (!inPlace) {
+        adopt(std::move(columns), std::move(rows));
+        return;
+    }
+    if (changed.empty()) return;
+    for (int i : changed) rows_[static_cast<size_t>(i)] = std::move(rows[static_cast<size_t>(i)]);
+    lookupIndex_.clear();
+    for (int v = 0; v < recordCount(); ++v)
+        if (std::binary_search(changed.begin(), changed.end(), visible_[static_cast<size_t>(v)])) emit rowChanged(v);
 }
 
 size_t Dataset::memoryBytes() const {

@@ -64,7 +64,9 @@ public:
     // Runs the select and fetches every row; the current row is kept when it is still there.
     void open();
     void close();
-    void refresh() { open(); }
+    // Reads the rows anew, keeping the current row and the filter; when the
+    // same rows come back only changed values are told (no model reset).
+    void refresh();
     bool isOpen() const { return state_ != DatasetState::Inactive; }
     DatasetState state() const { return state_; }
 
@@ -151,6 +153,9 @@ signals:
 private:
     struct EditBuffer;
     void requireOpen() const;
+    std::vector<fb::PackedRow> fetchAll(std::vector<fb::Column>& columns);
+    // Takes freshly fetched rows, back at the row that was current.
+    void adopt(std::vector<fb::Column> columns, std::vector<fb::PackedRow> rows);
     void rebuildVisible();
     void setCurrent(int row, bool notify = true);
     int fetchedIndexOf(int visibleRow) const;

@@ -6,8 +6,9 @@ namespace vexo::data {
 
 bool SettingsStore::moveToKey(const QString& key) {
     Dataset& ds = *dm_.nastr;
-    if (!ds.isOpen()) ds.open();
-    // locate posts a pending write first
+    // The rows as the server has them now: another workstation may have
+    // changed the key or created it. Reading them posts a pending write first.
+    ds.refresh();
     return ds.locate("A", key);
 }
 

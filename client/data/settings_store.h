@@ -14,7 +14,8 @@ class SettingsStore {
 public:
     explicit SettingsStore(TfDM& dm) : dm_(dm) {}
 
-    // Missing keys give nullopt; the dataset is left on the key's row.
+    // The value the server holds at this moment; missing keys give nullopt.
+    // The dataset is left on the key's row.
     std::optional<QString> read(const QString& key);
     QString read(const QString& key, const QString& fallback) { return read(key).value_or(fallback); }
     // Without postNow the row stays in edit until the next read or write moves

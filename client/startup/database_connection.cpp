@@ -98,7 +98,6 @@ bool DatabaseConnection::createDataModule() {
 void DatabaseConnection::connect() {
     ui::HourglassCursor hourglass;
     ready_ = false;
-    dm_.disconnectDatabase();
     QString password = kDefaultPassword;
 
     VexoIni ini(iniPath());
@@ -122,6 +121,7 @@ void DatabaseConnection::connect() {
     params.user = "SYSDBA";
     params.password = data::toCp1251(password);
     params.charset = "WIN1251";
+    // Lets go of the database attached so far only once the new one is open.
     dm_.connectDatabase(params);
 
     VersionSteps steps(dm_, program_);
@@ -138,8 +138,34 @@ bool DatabaseConnection::chooseDatabasePath(const QString& chosenFile) {
     if (chosenFile.startsWith("\\\\") || chosenFile.startsWith("//"))
         throw AppError(QStringLiteral("Сетевой доступ к базе данных настраивается вручную и описан в \"Руководстве "
                                       "пользователя\"."));
-    dm_.closeAll();
     const QString folder = withSlash(QFileInfo(chosenFile).absolutePath());
+    const QString previousFolder = folder_;
+    const bool previousLocal = local_;
+    const bool wasReady = ready_;
+    const std::string previousDatabase = dm_.isConnected() ? dm_.connectParams().database : std::string();
+    folder_ = folder;
+    local_ = true;
+    try {
+        prepareLocalEngine();
+        connect();
+    } catch (...) {
+        // A database that cannot be opened changes nothing: the one in use
+        // stays (or is attached again when the new one failed later on).
+        folder_ = previousFolder;
+        local_ = previousLocal;
+        if (dm_.isConnected() && dm_.connectParams().database == previousDatabase) {
+            ready_ = wasReady;
+        } else if (!previousDatabase.empty()) {
+            try {
+                connect();
+            } catch (...) {
+                // Reported below with the first failure; not ready, the program ends.
+            }
+        }
+        throw;
+    }
+    if (stop_) return true;
+    // Only a database that opened goes into the settings file.
     try {
         VexoIni ini(iniPath());
         QStringList lines = ini.readLines();
@@ -149,10 +175,6 @@ bool DatabaseConnection::chooseDatabasePath(const QString& chosenFile) {
     } catch (...) {
         // The new path is taken even when the file cannot be rewritten.
     }
-    folder_ = folder;
-    local_ = true;
-    prepareLocalEngine();
-    connect();
     return true;
 }
 

@@ -24,7 +24,10 @@ public:
     bool createDataModule();
     // The connection sequence alone (start-up, new path, settings dialog).
     void connect();
-    // A new database chosen by its file; false when refused (network names).
+    // A new database chosen by its file. A network name, or a database that
+    // cannot be opened, raises the error and leaves the connection in use and
+    // vexo.ini as they were (the old database attached anew when the new one
+    // failed after the switch; not ready when even that fails).
     bool chooseDatabasePath(const QString& chosenFile);
 
     bool isReady() const { return ready_; }

@@ -50,8 +50,13 @@ void TfMain::selectData() {
         scope.period = filterPeriod();
         scope.year = year();
     }
-    if (settings_.lpuYn) {
-        const QString territory = data::SettingsStore(dm_).read("LPUDefa", QString()).trimmed();
+    // Both settings as they are now: another workstation may have changed them.
+    data::SettingsStore store(dm_);
+    const bool lpuYn = store.read("LPUyn", "0").trimmed() == "1";
+    if (lpuYn != territoryOnly()) setTerritoryOnly(lpuYn, false);
+    settings_.lpuYn = lpuYn;
+    if (lpuYn) {
+        const QString territory = store.read("LPUDefa", QString()).trimmed();
         if (!territory.isEmpty()) scope.territory = territory;
     }
     dataFilter_ = workspace::dataFilter(scope);

@@ -72,6 +72,10 @@ void TfMain::buildTableGrid(const QString& title, const QString& formKod, const 
     // What is still in a cell editor belongs to the row being left.
     DBGridEh1->commitEditor();
     settlePendingEdit();
+    // Nothing is pending now: a real commit lets the engine collect old
+    // record versions, which a transaction kept open all day would hold back.
+    // The datasets of the table are read anew by the build below.
+    dm_.hardCommit({dm_.tblYear, dm_.columns, dm_.rows, dm_.lpu, dm_.DOLGN});
     setStatusText(0, kBuildingTable);
     stPanel1->repaint();
     for (grid::DatasetNavigator* nav : {DBNavigator1, DBNavigator2}) nav->setEnabled(false);

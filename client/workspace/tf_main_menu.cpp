@@ -80,7 +80,28 @@ void TfMain::miDatabasePathClick() {
                                      QStringLiteral("Главная таблица базы данных (") +
                                          startup::DatabaseConnection::kDatabaseFile + ")");
     if (file.isEmpty()) return;
-    if (!connection_->chooseDatabasePath(file)) return;
+    const QPointer<data::Dataset> before = dm_.tblYear;
+    try {
+        if (!connection_->chooseDatabasePath(file)) return;
+    } catch (...) {
+        // Refused, or the new database would not open: the window works on.
+        if (before && before == dm_.tblYear) throw;
+        if (!connection_->isReady()) {
+            // Not even the previous database could be attached again: like a
+            // failed start, the program ends once the error is told.
+            ApplicationEvents1Exception(std::current_exception());
+            close();
+            return;
+        }
+        // The previous database, attached anew, has datasets of its own.
+        hide();
+        show();
+        throw;
+    }
+    if (connection_->stopped()) {
+        close();  // the update was refused, and the user was told the program ends
+        return;
+    }
     // The window is shown anew over the other database.
     hide();
     show();

@@ -6,6 +6,8 @@
 #include "test_database.h"
 #include "ui/app_error.h"
 
+#include <QSignalSpy>
+
 #include <gtest/gtest.h>
 
 using namespace vexo;
@@ -154,6 +156,55 @@ TEST(Dataset, PeriodAndTerritoryFilters) {
     m.dm.setLpuFilterMode(2);
     EXPECT_EQ(m.dm.lpu->lookup("A", "011166", "B").toString(), "Область");
     EXPECT_FALSE(m.dm.lpu->lookup("A", "999999", "B").isValid());
+}
+
+TEST(Dataset, RefreshKeepsTheRowAndTellsOnlyWhatChanged) {
+    Module m;
+    m.db.runScript(
+        "insert into KODIF (A, C, B, B1, A3, RAION) values ('010101', '0101', 'ЦРБ №1', 'ЦРБ', null, '01');\n"
+        "insert into KODIF (A, C, B, B1, A3, RAION) values ('010102', '0102', 'ЦРБ №2', 'ЦРБ', null, '01');\n"
+        "insert into KODIF (A, C, B, B1, A3, RAION) values ('010103', '0103', 'ЦРБ №3', 'ЦРБ', null, '01');\n"
+        "insert into KODIF (A, C, B, B1, A3, RAION) values ('010100', '0100', 'Свод', 'Свод', '0101', '01');\n");
+    m.db.commit();
+    data::Dataset& lpu = *m.dm.lpu;
+    lpu.open();
+    m.dm.setLpuFilterMode(0);  // institutions only
+    m.dm.setLpuFiltered(true);
+    ASSERT_TRUE(lpu.locate("A", "010102"));
+
+    // Changes another workstation makes, one after the other.
+    struct Case {
+        const char* sql;
+        bool reset;               // the rows came back otherwise: views start over
+        std::vector<int> changed;  // visible rows told about otherwise
+        int count;
+    };
+    const Case cases[] = {
+        {"", false, {}, 3},
+        {"update KODIF set B = 'ЦРБ №2 (новая)' where A = '010102'", false, {1}, 3},
+        {"update KODIF set B = 'Свод района' where A = '010100'", false, {}, 3},  // a hidden row
+        {"update KODIF set A3 = '0103' where A = '010103'", true, {}, 2},         // leaves the filter
+        {"insert into KODIF (A, C, B, B1, RAION) values ('010104', '0104', 'ЦРБ №4', 'ЦРБ', '01')", true, {}, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        if (*c.sql) {
+            m.db.exec(c.sql);
+            m.db.commit();
+        }
+        QSignalSpy resets(&lpu, &data::Dataset::modelReset);
+        QSignalSpy changes(&lpu, &data::Dataset::rowChanged);
+        lpu.refresh();
+        EXPECT_EQ(resets.count() > 0, c.reset);
+        std::vector<int> told;
+        for (const QList<QVariant>& args : changes) told.push_back(args.at(0).toInt());
+        EXPECT_EQ(told, c.changed);
+        EXPECT_EQ(lpu.recordCount(), c.count);
+        EXPECT_EQ(lpu.text("A"), "010102");  // the current row stays
+        EXPECT_TRUE(lpu.isFiltered());
+    }
+    EXPECT_EQ(lpu.text("B").trimmed(), "ЦРБ №2 (новая)");
+    EXPECT_EQ(lpu.lookup("A", "010102", "B").toString().trimmed(), "ЦРБ №2 (новая)");
 }
 
 TEST(DataModule, NextIdentifierRestoresTheQueryText) {

@@ -57,6 +57,11 @@ Date dateOf(std::int32_t packed) { return Date{packed / 10000, packed / 100 % 10
 
 }  // namespace
 
+bool PackedRow::operator==(const PackedRow& other) const {
+    if (size_ != other.size_ || empty() != other.empty()) return false;
+    return empty() || std::memcmp(data_.get(), other.data_.get(), size_) == 0;
+}
+
 PackedRow PackedRow::pack(const std::vector<Value>& values) {
     const size_t count = values.size();
     if (count > 0xFFFF) throw std::length_error("too many fields in a row");

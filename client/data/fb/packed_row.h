@@ -25,6 +25,8 @@ public:
     Value get(int index) const;
     std::vector<Value> unpack() const;
     size_t byteSize() const { return size_; }
+    // Same fields with the same values (compared as packed).
+    bool operator==(const PackedRow& other) const;
 
 private:
     friend class RowPacker;

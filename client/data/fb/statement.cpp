@@ -260,6 +260,7 @@ Statement::Statement(Transaction& transaction, const std::string& sql) : transac
 }
 
 Statement::~Statement() {
+    if (cursorOpen_) transaction_.cursorClosed();
     if (handle_) {
         ISC_STATUS_ARRAY status;
         isc_dsql_free_statement(status, &handle_, DSQL_drop);
@@ -339,6 +340,7 @@ void Statement::execute() {
     isc_dsql_execute(status, transaction_.handle(), &handle_, SQLDA_VERSION1, in);
     checkStatus(status);
     cursorOpen_ = type_ == StatementType::Select;
+    if (cursorOpen_) transaction_.cursorOpened();
 }
 
 bool Statement::fetch() {
@@ -367,6 +369,7 @@ void Statement::close() {
     pendingProcedureRow_ = false;
     if (!cursorOpen_) return;
     cursorOpen_ = false;
+    transaction_.cursorClosed();
     ISC_STATUS_ARRAY status;
     isc_dsql_free_statement(status, &handle_, DSQL_close);
     checkStatus(status);

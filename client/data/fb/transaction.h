@@ -36,10 +36,19 @@ public:
     unsigned int* handle() { return &handle_; }
     Attachment& attachment() { return attachment_; }
 
+    // Cursors of this transaction's statements that are open now: a real
+    // commit would close them under their readers.
+    int openCursors() const { return openCursors_; }
+    void cursorOpened() { ++openCursors_; }
+    void cursorClosed() {
+        if (openCursors_ > 0) --openCursors_;
+    }
+
 private:
     Attachment& attachment_;
     TransactionOptions options_;
     unsigned int handle_ = 0;
+    int openCursors_ = 0;
 };
 
 }  // namespace vexo::fb
