@@ -37,27 +37,8 @@ struct Watched : test::ConnectedModule {
     fb::Attachment monitor = db.connectAgain();
     test::OldestTransactions oldest() { return test::oldestTransactions(monitor); }
     // What the other workstation reads: committed data only.
-    std::string otherReads(const std::string& sql) {
-        fb::Transaction tr(monitor);
-        tr.start();
-        std::string text;
-        {
-            fb::Statement st(tr, sql);
-            st.execute();
-            text = st.fetch() && !st.value(0).isNull() ? test::utf8(st.value(0)) : "none";
-        }
-        tr.commit();
-        return text;
-    }
-    void otherRuns(const std::string& sql) {
-        fb::Transaction tr(monitor);
-        tr.start();
-        {
-            fb::Statement st(tr, test::cp1251(sql));
-            st.execute();
-        }
-        tr.commit();
-    }
+    std::string otherReads(const std::string& sql) { return test::readCommitted(monitor, sql); }
+    void otherRuns(const std::string& sql) { test::runCommitted(monitor, sql); }
 };
 
 }  // namespace

@@ -116,6 +116,29 @@ void TestDatabase::runScript(const std::string& scriptUtf8) {
     fb::runScript(*attachment_, fb::utf8ToWin1251(scriptUtf8), "test script");
 }
 
+std::string readCommitted(fb::Attachment& other, const std::string& sqlUtf8) {
+    fb::Transaction tr(other);
+    tr.start();
+    std::string text;
+    {
+        fb::Statement st(tr, fb::utf8ToWin1251(sqlUtf8));
+        st.execute();
+        text = st.fetch() && !st.value(0).isNull() ? utf8(st.value(0)) : "none";
+    }
+    tr.commit();
+    return text;
+}
+
+void runCommitted(fb::Attachment& other, const std::string& sqlUtf8) {
+    fb::Transaction tr(other);
+    tr.start();
+    {
+        fb::Statement st(tr, fb::utf8ToWin1251(sqlUtf8));
+        st.execute();
+    }
+    tr.commit();
+}
+
 std::string utf8(const fb::Value& value) { return fb::win1251ToUtf8(value.toText()); }
 
 std::string cp1251(const std::string& utf8Text) { return fb::utf8ToWin1251(utf8Text); }

@@ -74,6 +74,12 @@ private:
     std::unique_ptr<fb::Transaction> transaction_;
 };
 
+// Another workstation at work on the same database, each call in a
+// transaction of its own, committed: the first value of a query as UTF-8 text
+// ("none" for no row or null), and a statement run. SQL in UTF-8.
+std::string readCommitted(fb::Attachment& other, const std::string& sqlUtf8);
+void runCommitted(fb::Attachment& other, const std::string& sqlUtf8);
+
 // Text of a cp1251 value as UTF-8, for readable assertions.
 std::string utf8(const fb::Value& value);
 // UTF-8 literal → Windows-1251 bytes.

@@ -81,16 +81,7 @@ struct PathWorkspace : test::Workspace {
         fb::ConnectParams p;
         p.database = file.toStdString();
         fb::Attachment other = fb::Attachment::attach(p);
-        fb::Transaction tr(other);
-        tr.start();
-        std::string text;
-        {
-            fb::Statement st(tr, test::cp1251(sql));
-            st.execute();
-            text = st.fetch() && !st.value(0).isNull() ? test::utf8(st.value(0)) : "none";
-        }
-        tr.commit();
-        return text;
+        return test::readCommitted(other, sql);
     }
 };
 

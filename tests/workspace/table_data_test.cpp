@@ -137,6 +137,16 @@ struct DataWorkspace : test::Workspace {
         for (int r = 0; r < rows().recordCount(); ++r) out << rows().valueAt(r, rows().fieldIndex("ROW")).toString();
         return out;
     }
+    // The window at work on the screen, the first table filled, the cursor in
+    // column N1 of its first row.
+    TfMain& showFilled() {
+        TfMain& w = show();
+        w.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
+        item(M::FillTable)->trigger();
+        goTo(0, "N1");
+        return w;
+    }
     bool asked(const QString& text) const { return dialogs.texts().contains(text); }
     const ui::MessageRequest* message(const QString& text) const {
         for (const ui::MessageRequest& m : dialogs.messages)
@@ -549,11 +559,7 @@ TEST(TableData, TerritoryBoxAndMenuItemStayEqual) {
 TEST(TableData, SwitchingTablesAsksAboutAPendingEdit) {
     for (Answer answer : {Answer::Ok, Answer::Cancel}) {
         DataWorkspace ws;
-        TfMain& w = ws.show();
-        w.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-        ws.item(M::FillTable)->trigger();
-        ws.goTo(0, "N1");
+        TfMain& w = ws.showFilled();
         ws.type("N1", "9");
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QApplication::processEvents();
@@ -602,11 +608,8 @@ TEST(TableData, EveryWayOutOfACellKeepsWhatWasTyped) {
             SCOPED_TRACE(std::string(way.name) + (answer == Answer::Ok ? ", OK" : ", Cancel"));
             DataWorkspace ws;
             TfMain& w = ws.show();
-            w.activateWindow();
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
             if (way.fromOperations) w.btnNextClick();
-            ws.item(M::FillTable)->trigger();
-            ws.goTo(0, "N1");
+            ws.showFilled();
             ws.type("N1", "66");
             QWidget* editor = QApplication::focusWidget();
             ASSERT_NE(qobject_cast<QLineEdit*>(editor), nullptr);
@@ -646,11 +649,7 @@ TEST(TableData, NumbersBeyondTheFieldAreRefused) {
     for (const Way& way : ways) {
         SCOPED_TRACE(way.name);
         DataWorkspace ws;
-        TfMain& w = ws.show();
-        w.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-        ws.item(M::FillTable)->trigger();
-        ws.goTo(0, "N1");
+        TfMain& w = ws.showFilled();
         ws.type("N1", "12345678901234567890");
         QWidget* editor = QApplication::focusWidget();
         ASSERT_NE(qobject_cast<QLineEdit*>(editor), nullptr);
@@ -683,12 +682,9 @@ TEST(TableData, NumbersBeyondTheFieldAreRefused) {
 TEST(TableData, ShownIsStored) {
     DataWorkspace ws;
     TfMain& w = ws.show();
-    w.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     w.btnNextClick();  // operations: whole numbers in the first two columns, one decimal in the third
     ASSERT_EQ(w.lblTitle->text(), kOperations);
-    ws.item(M::FillTable)->trigger();
-    ws.goTo(0, "N1");
+    ws.showFilled();
     ws.type("N1", "3,75");
     auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
     ASSERT_NE(editor, nullptr);
@@ -701,11 +697,7 @@ TEST(TableData, ShownIsStored) {
     // Another workstation puts a value into the same row; the next post shows it.
     {
         fb::Attachment other = ws.db.connectAgain();
-        fb::Transaction tr(other);
-        tr.start();
-        fb::Statement st(tr, "update TBL set N2 = 2 where NTBL = 2");
-        st.execute();
-        tr.commit();
+        test::runCommitted(other, "update TBL set N2 = 2 where NTBL = 2");
     }
     ws.goTo(0, "N1");
     ws.type("N1", "4");

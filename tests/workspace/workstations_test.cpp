@@ -47,27 +47,8 @@ struct Workstations : test::Workspace {
         test::otherWorkstationCommits(monitor, 3);
         return test::oldestTransactions(monitor);
     }
-    void otherRuns(const std::string& sql) {
-        fb::Transaction tr(monitor);
-        tr.start();
-        {
-            fb::Statement st(tr, sql);
-            st.execute();
-        }
-        tr.commit();
-    }
-    std::string otherReads(const std::string& sql) {
-        fb::Transaction tr(monitor);
-        tr.start();
-        std::string text;
-        {
-            fb::Statement st(tr, sql);
-            st.execute();
-            text = st.fetch() && !st.value(0).isNull() ? test::utf8(st.value(0)) : "none";
-        }
-        tr.commit();
-        return text;
-    }
+    void otherRuns(const std::string& sql) { test::runCommitted(monitor, sql); }
+    std::string otherReads(const std::string& sql) { return test::readCommitted(monitor, sql); }
 };
 
 }  // namespace
