@@ -1,9 +1,11 @@
 #include "data_module.h"
 
 #include "text_codec.h"
+#include "ui/app_error.h"
 #include "ui/dialogs.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace vexo::data {
 
@@ -66,8 +68,13 @@ Dataset* TfDM::make(const QString& name, const QString& table, const QStringList
     // Every posted or deleted row is committed at once (retaining the context),
     // so nothing waits unseen by the other workstations.
     ds->setCommitOnPost(true);
-    ds->afterPost.add([this](Dataset&) { touch(); });
-    ds->afterDelete.add([this](Dataset&) { touch(); });
+    const auto noted = [this](Dataset& d) {
+        if (unitOpen_ && std::find(postedInUnit_.begin(), postedInUnit_.end(), &d) == postedInUnit_.end())
+            postedInUnit_.push_back(&d);
+        touch();
+    };
+    ds->afterPost.add(noted);
+    ds->afterDelete.add(noted);
     all_.push_back(ds);
     return ds;
 }
@@ -234,7 +241,7 @@ void TfDM::commitRetaining() {
 }
 
 bool TfDM::hardCommit(const std::vector<const Dataset*>& readAnewByCaller) {
-    if (!isConnected() || transaction_->openCursors() > 0) return false;
+    if (!isConnected() || unitOpen_ || transaction_->openCursors() > 0) return false;
     for (const Dataset* ds : all_)
         if (ds->state() == DatasetState::Edit || ds->state() == DatasetState::Insert) return false;
     transaction_->commit();
@@ -257,6 +264,11 @@ bool TfDM::hardCommit(const std::vector<const Dataset*>& readAnewByCaller) {
 
 void TfDM::idleCommit() {
     if (!isConnected()) return;
+    // A unit commits when it ends: the clock waits for it.
+    if (unitOpen_) {
+        touch();
+        return;
+    }
     // A pending row or an open cursor waits for the next idle spell; what is
     // posted is committed all the same. After a hard commit the clock waits
     // for the next work.
@@ -264,6 +276,59 @@ void TfDM::idleCommit() {
         transaction_->commitRetaining();
         touch();
     }
+}
+
+void TfDM::runUnit(const std::function<void()>& work) {
+    if (unitOpen_)
+        throw AppError(QStringLiteral("Операция с базой данных не может начаться, пока не закончена другая."));
+    static const std::string kSavepoint = "VEXO_UNIT";
+    const auto run = [this](const std::string& sql) {
+        fb::Statement st(*transaction_, sql);
+        st.execute();
+    };
+    transaction_->start();
+    run("SAVEPOINT " + kSavepoint);
+    unitOpen_ = true;
+    postedInUnit_.clear();
+    transaction_->holdCommits(true);
+    const auto close = [this] {
+        transaction_->holdCommits(false);
+        unitOpen_ = false;
+    };
+    try {
+        work();
+    } catch (...) {
+        const std::exception_ptr failure = std::current_exception();
+        const std::vector<Dataset*> posted = std::exchange(postedInUnit_, {});
+        try {
+            run("ROLLBACK TO SAVEPOINT " + kSavepoint);
+            run("RELEASE SAVEPOINT " + kSavepoint);
+        } catch (...) {
+            // The way back failed (the connection, most likely): that is what to report.
+            close();
+            throw;
+        }
+        close();
+        // What the unit posted is gone: the datasets show what is stored.
+        for (Dataset* ds : posted) {
+            if (std::find(all_.begin(), all_.end(), ds) == all_.end() || !ds->isOpen()) continue;
+            if (ds->state() == DatasetState::Edit || ds->state() == DatasetState::Insert) ds->cancel();
+            try {
+                ds->refresh();
+            } catch (...) {
+            }
+        }
+        std::rethrow_exception(failure);
+    }
+    postedInUnit_.clear();
+    try {
+        run("RELEASE SAVEPOINT " + kSavepoint);
+    } catch (...) {
+        close();
+        throw;
+    }
+    close();
+    commitRetaining();
 }
 
 void TfDM::rollbackRetaining() {

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -98,6 +99,17 @@ public:
     // nothing done) while a dataset holds an unposted row or a statement has
     // a cursor open.
     bool hardCommit(const std::vector<const Dataset*>& readAnewByCaller = {});
+
+    // Runs `work` as one unit, all or nothing, inside the shared transaction:
+    // from a savepoint on, posts and the idle commit hold their commits; when
+    // `work` returns the savepoint is released and the unit committed once;
+    // when it throws (a failure, a refusal, a stop) the transaction goes back
+    // to the savepoint, leaving the work pending before the unit as it was,
+    // the datasets the unit posted to are read again, and the exception goes
+    // on. A unit inside a unit, or beside one, is refused (AppError).
+    void runUnit(const std::function<void()>& work);
+    bool unitOpen() const { return unitOpen_; }
+
     void closeAll();
     // Every dataset but svod and temp, each fetched whole.
     void openAll();
@@ -135,6 +147,8 @@ private:
     std::vector<Dataset*> all_;
     std::unique_ptr<SqlCommand> ibsql_;
     QTimer idleTimer_;
+    bool unitOpen_ = false;
+    std::vector<Dataset*> postedInUnit_;
     int lpuFilterMode_ = 2;
     QString currentTableKind_;
 };

@@ -9,6 +9,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QTime>
 
 #include <algorithm>
 #include <cmath>
@@ -41,6 +42,9 @@ QString matchText(const fb::Value& v) {
     if (v.is<std::string>()) return trimmedRight(fromCp1251(v.get<std::string>()));
     return QString::fromStdString(v.toText());
 }
+
+// The row a dataset addresses by its key is no longer there.
+const QString kRowGone = QStringLiteral("Запись не найдена: возможно, её изменил или удалил другой пользователь.");
 
 AppError notANumber(const QString& text) {
     return AppError(QStringLiteral("«%1» не является допустимым числом.").arg(text));
@@ -171,6 +175,8 @@ void Dataset::close() {
 }
 
 void Dataset::rebuildVisible() {
+    // The lookup index holds visible row numbers: it is made again when next asked.
+    lookupIndex_.clear();
     visible_.clear();
     visible_.reserve(rows_.size());
     for (int i = 0; i < static_cast<int>(rows_.size()); ++i)
@@ -361,6 +367,7 @@ QVariant Dataset::toVariant(const fb::Value& value) {
         return QDateTime(QDate(p->date.year, p->date.month, p->date.day),
                          QTime(p->hour, p->minute, p->second, p->fraction / 10));
     if (auto p = std::get_if<bool>(&s)) return *p;
+    if (auto p = std::get_if<fb::Time>(&s)) return QTime(p->hour, p->minute, p->second, p->fraction / 10);
     return {};
 }
 
@@ -424,6 +431,19 @@ fb::Value Dataset::toStored(int field, const QVariant& v) const {
         return fb::Timestamp{fb::Date{d.year(), d.month(), d.day()}, tm.hour(), tm.minute(), tm.second(),
                              tm.msec() * 10};
     }
+    if (t == SQL_TYPE_TIME) {
+        QTime tm;
+        if (v.typeId() == QMetaType::QTime) tm = v.toTime();
+        else if (v.typeId() == QMetaType::QDateTime) tm = v.toDateTime().time();
+        else {
+            const QString s = v.toString().trimmed();
+            if (s.isEmpty()) return fb::Null{};
+            tm = QTime::fromString(s, "HH:mm:ss");
+            if (!tm.isValid()) tm = QTime::fromString(s, "HH:mm");
+            if (!tm.isValid()) throw AppError(QStringLiteral("«%1» не является допустимым временем.").arg(s));
+        }
+        return fb::Time{tm.hour(), tm.minute(), tm.second(), tm.msec() * 10};
+    }
     if (t == SQL_BOOLEAN) return v.toBool();
     return toCp1251(v.toString());
 }
@@ -476,6 +496,7 @@ void Dataset::startInsert(int at) {
     const int fetched = static_cast<int>(rows_.size()) - 1;
     at = std::clamp(at, 0, recordCount());
     visible_.insert(visible_.begin() + at, fetched);
+    lookupIndex_.clear();
     auto buffer = std::make_unique<EditBuffer>();
     buffer->fetchedRow = fetched;
     buffer->inserting = true;
@@ -495,6 +516,7 @@ void Dataset::insert() { startInsert(current_ < 0 ? 0 : current_); }
 void Dataset::append() { startInsert(recordCount()); }
 
 void Dataset::dropRow(int visibleRow, int fetchedRow) {
+    lookupIndex_.clear();
     rows_.erase(rows_.begin() + fetchedRow);
     visible_.erase(visible_.begin() + visibleRow);
     for (int& v : visible_)
@@ -597,8 +619,7 @@ void Dataset::executeUpdate() {
     const std::string where = keyCondition(rows_[static_cast<size_t>(edit_->fetchedRow)], params);
     fb::Statement st(transaction_, "update " + quotedTable() + " set " + sets + " where " + where);
     st.execute(params);
-    if (st.rowsAffected() == 0)
-        throw AppError(QStringLiteral("Запись не найдена: возможно, её изменил или удалил другой пользователь."));
+    if (st.rowsAffected() == 0) throw AppError(kRowGone);
 }
 
 void Dataset::readBack() {
@@ -654,6 +675,7 @@ void Dataset::remove() {
     const std::string where = keyCondition(rows_[static_cast<size_t>(fetched)], params);
     fb::Statement st(transaction_, "delete from " + quotedTable() + " where " + where);
     st.execute(params);
+    if (st.rowsAffected() == 0) throw AppError(kRowGone);
 
     const int row = current_;
     dropRow(row, fetched);

@@ -1,5 +1,9 @@
 #include "text_codec.h"
 
+#include "ui/app_error.h"
+
+#include <QList>
+
 #include <array>
 
 namespace vexo::data {
@@ -35,12 +39,15 @@ QString fromCp1251(std::string_view bytes) {
     return out;
 }
 
-std::string toCp1251(const QString& text, bool* ok) {
-    std::string out;
+namespace {
+
+// Converts the text; at a character without a Windows-1251 form returns its
+// position (and writes '?' for it when lenient), else -1.
+qsizetype convert(const QString& text, std::string& out, bool lenient) {
     out.reserve(static_cast<size_t>(text.size()));
-    bool all = true;
-    for (QChar ch : text) {
-        const char16_t u = ch.unicode();
+    qsizetype firstBad = -1;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = text[i].unicode();
         if (u < 0x80) {
             out.push_back(static_cast<char>(u));
             continue;
@@ -50,19 +57,43 @@ std::string toCp1251(const QString& text, bool* ok) {
             continue;
         }
         int found = -1;
-        for (int i = 0; i < 64; ++i)  // the rest of the table: 0x80..0xBF
-            if (kHigh[static_cast<size_t>(i)] == u) {
-                found = i;
+        for (int k = 0; k < 64; ++k)  // the rest of the table: 0x80..0xBF
+            if (kHigh[static_cast<size_t>(k)] == u) {
+                found = k;
                 break;
             }
         if (found < 0) {
-            all = false;
+            if (firstBad < 0) firstBad = i;
+            if (!lenient) return firstBad;
             out.push_back('?');
+            // The second half of a character beyond the basic plane is not another one.
+            if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) ++i;
         } else {
             out.push_back(static_cast<char>(0x80 + found));
         }
     }
-    if (ok) *ok = all;
+    return firstBad;
+}
+
+}  // namespace
+
+std::string toCp1251(const QString& text) {
+    std::string out;
+    const qsizetype bad = convert(text, out, false);
+    if (bad < 0) return out;
+    const qsizetype length = text[bad].isHighSurrogate() && bad + 1 < text.size() ? 2 : 1;
+    const QString character = text.mid(bad, length);
+    const QString shown = text.size() > 60 ? text.left(57) + QStringLiteral("...") : text;
+    throw AppError(QStringLiteral("Символ «%1» (U+%2) нельзя сохранить: его нет в кодировке Windows-1251. Текст: «%3».")
+                       .arg(character)
+                       .arg(character.toUcs4().value(0), 4, 16, QChar('0'))
+                       .arg(shown));
+}
+
+std::string toCp1251(const QString& text, bool* ok) {
+    std::string out;
+    const qsizetype bad = convert(text, out, true);
+    if (ok) *ok = bad < 0;
     return out;
 }
 

@@ -24,9 +24,10 @@ namespace {
 
 // 335544721 and 335544741 are what the server reports for a lost network;
 // a client whose server died mid-session sees the read and write failures
-// instead, which mean the same: the connection is gone.
+// instead, and one ended by the server or an administrator sees 335544856:
+// all mean the same, the connection is gone.
 bool isConnectionLoss(const fb::Error& e) {
-    for (long code : {335544721L, 335544741L, 335544726L, 335544727L, 335544648L})
+    for (long code : {335544721L, 335544741L, 335544726L, 335544727L, 335544648L, 335544856L})
         if (e.hasCode(code)) return true;
     return false;
 }
@@ -62,7 +63,9 @@ void ErrorReport::appendLogLine(const QString& line) {
         }
     }
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) return;
-    const std::string bytes = data::toCp1251(line);
+    // The log is best effort beside the dialog: a line is never refused.
+    bool exact = true;
+    const std::string bytes = data::toCp1251(line, &exact);
     file.write(bytes.data(), static_cast<qint64>(bytes.size()));
     file.write("\r\n");
     file.flush();
@@ -86,7 +89,7 @@ QString ErrorReport::userText(const fb::Error& error) {
             text = at < 0 ? message : message.mid(at + skip);
         }
     } else {
-        text = errorTextForCode(error.gdsCode());
+        text = errorTextForCode(mostSpecificCode(error.gdsCodes()));
     }
     return text.isEmpty() ? kDefaultText : text;
 }

@@ -1,5 +1,7 @@
 #include "error_texts.h"
 
+#include <algorithm>
+
 #include <QFile>
 #include <QHash>
 
@@ -39,5 +41,26 @@ QByteArray errorTextsData() {
 }
 
 QString errorTextForCode(long statusCode) { return table().value(statusCode); }
+
+long mostSpecificCode(const std::vector<long>& codes) {
+    static const std::vector<long> frames{
+        335544569,  // Dynamic SQL Error
+        335544436,  // SQL error code = N
+    };
+    static const std::vector<long> particulars{
+        335545033,  // expected length N, actual M
+        335544878,  // concurrent transaction number is N
+        335545072,  // Problematic key value is ...
+        335544842,  // the procedure and trigger trace
+        335544382,  // a free text line
+    };
+    const auto among = [](const std::vector<long>& list, long code) {
+        return std::find(list.begin(), list.end(), code) != list.end();
+    };
+    long chosen = codes.empty() ? 0 : codes.front();
+    for (long code : codes)
+        if (!among(frames, code) && !among(particulars, code)) chosen = code;
+    return chosen;
+}
 
 }  // namespace vexo::startup

@@ -1,7 +1,9 @@
 #include "connected_module.h"
 #include "data/data_module.h"
 #include "data/dataset_model.h"
+#include "data/text_codec.h"
 #include "fb/error.h"
+#include "qstring_print.h"
 #include "scripted_dialogs.h"
 #include "test_database.h"
 #include "ui/app_error.h"
@@ -295,4 +297,87 @@ TEST(DatasetModel, FollowsTheDataset) {
     g.post();
     EXPECT_EQ(m.dm.scalarText("select B from GRPNAME"), "Квартальные формы");
     EXPECT_EQ(model.headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), "Тема");
+}
+
+// Lookups answer with the row of the code asked for, whatever rows were
+// inserted, cancelled or removed since the first lookup.
+TEST(Dataset, LookupsFollowInsertsCancelsAndRemovals) {
+    Module m;
+    m.db.runScript(
+        "insert into SPRDATE (GR, A, B) values ('organ', '10', 'A');\n"
+        "insert into SPRDATE (GR, A, B) values ('organ', '20', 'B3');\n"
+        "insert into SPRDATE (GR, A, B) values ('organ', '30', 'C');\n");
+    m.db.commit();
+    data::Dataset& d = *m.dm.dataset("organ");
+    d.setSelectSql("select * from SPRDATE where GR = 'organ' order by A");
+    d.open();
+    const auto b3 = [&] { return d.lookup("A", "20", "B").toString(); };
+    EXPECT_EQ(b3(), "B3");
+    d.first();
+    d.insert();  // a new row ahead of the others
+    d.setValue("GR", "organ");
+    d.setValue("A", "05");
+    d.setValue("B", "NEW");
+    EXPECT_EQ(b3(), "B3");
+    d.cancel();
+    EXPECT_EQ(b3(), "B3");
+    d.first();
+    d.remove();  // row 10 goes
+    EXPECT_EQ(b3(), "B3");
+    EXPECT_EQ(d.lookup("A", "10", "B").toString(), "");
+}
+
+// A row another workstation deleted (or gave another key) meanwhile cannot
+// be deleted without a word, as it cannot be updated.
+TEST(Dataset, DeletingARowThatIsGoneSaysSo) {
+    Module m;
+    data::Dataset& g = *m.dm.grpName;
+    m.db.runScript("insert into GRPNAME (A, B, PERIOD) values ('100', 'Квартальные', 'кв');\n");
+    m.db.commit();
+    g.open();
+    ASSERT_EQ(g.recordCount(), 1);
+    fb::Attachment other = m.db.connectAgain();
+    test::runCommitted(other, "update GRPNAME set A = '101' where A = '100'");
+    try {
+        g.remove();
+        FAIL() << "a vanished row deleted without a word";
+    } catch (const AppError& e) {
+        EXPECT_EQ(e.text(), "Запись не найдена: возможно, её изменил или удалил другой пользователь.");
+    }
+    EXPECT_EQ(g.recordCount(), 1);
+    EXPECT_EQ(test::readCommitted(other, "select B from GRPNAME where A = '101'"), "Квартальные");
+}
+
+// A character Windows-1251 cannot hold is refused, naming it; nothing
+// changed is stored.
+TEST(Dataset, CharactersWithoutAWindows1251FormAreRefused) {
+    Module m;
+    data::Dataset& g = *m.dm.grpName;
+    g.open();
+    g.append();
+    g.setValue("A", "100");
+    g.setValue("PERIOD", "кв");
+    struct Case {
+        const char* text;
+        const char* named;
+    } cases[] = {
+        {"Café ✓ 5", "«é» (U+00e9)"},
+        {"Отчёт ✓", "«✓» (U+2713)"},
+        {"Отчёт 📈", "«📈» (U+1f4c8)"},
+    };
+    for (const Case& c : cases) {
+        try {
+            g.setValue("B", QString::fromUtf8(c.text));
+            ADD_FAILURE() << c.text;
+        } catch (const AppError& e) {
+            EXPECT_TRUE(e.text().startsWith(QStringLiteral("Символ ") + QString::fromUtf8(c.named))) << e.text().toStdString();
+            EXPECT_TRUE(e.text().contains(QString::fromUtf8(c.text))) << e.text().toStdString();
+        }
+    }
+    g.setValue("B", QStringLiteral("Отчёт №5 «годовой» – итог"));  // all of it in Windows-1251
+    g.post();
+    EXPECT_EQ(m.dm.scalarText("select B from GRPNAME"), "Отчёт №5 «годовой» – итог");
+    bool exact = true;
+    EXPECT_EQ(data::toCp1251(QStringLiteral("a✓b"), &exact), "a?b");
+    EXPECT_FALSE(exact);
 }

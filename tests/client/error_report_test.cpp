@@ -1,8 +1,11 @@
+#include "data/data_module.h"
 #include "fb/error.h"
 #include "program_folder.h"
 #include "qstring_print.h"
 #include "startup/error_dialog.h"
 #include "startup/error_report.h"
+#include "startup/error_texts.h"
+#include "scripted_dialogs.h"
 #include "test_database.h"
 #include "ui/app_error.h"
 
@@ -14,6 +17,8 @@
 #include <QPushButton>
 
 #include <gtest/gtest.h>
+
+#include <ibase.h>
 
 #include <optional>
 
@@ -225,4 +230,65 @@ TEST(ErrorReport, DetailsButtonShowsCodeAndMessage) {
     EXPECT_FALSE(details->isVisible());
     EXPECT_EQ(button->text(), "&Сведения >>");
     EXPECT_EQ(dialog.height(), basicHeight);
+}
+
+// The user's text comes from the code that names the mistake most exactly,
+// so one mistake reads the same however the statement carried the value.
+TEST(ErrorReport, TheMostSpecificCodeSpeaks) {
+    struct Case {
+        std::vector<long> codes;
+        long chosen;
+    } cases[] = {
+        {{335544569, 335544436, 335544321, 335544914, 335545033}, 335544914},  // too long, as a parameter
+        {{335544321, 335544914, 335545033}, 335544914},                        // too long, as a literal
+        {{335544345, 335544878}, 335544345},                                   // lock conflict
+        {{335544665, 335545072}, 335544665},                                   // duplicate key
+        {{335544569, 335544436}, 335544569},  // nothing but frames: the first
+        {{}, 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(startup::mostSpecificCode(c.codes), c.chosen);
+
+    test::TestDatabase db;
+    db.runScript("create table T (ID integer not null primary key, S varchar(5));\n");
+    QStringList texts;
+    for (bool parameter : {true, false}) {
+        try {
+            if (parameter) db.exec("insert into T (ID, S) values (1, ?)", {std::string("abcdefgh")});
+            else db.exec("insert into T (ID, S) values (1, 'abcdefgh')");
+            ADD_FAILURE() << "an eight-character text in a five-character column";
+        } catch (const fb::Error& e) {
+            texts << ErrorReport::userText(e);
+        }
+    }
+    EXPECT_EQ(texts, (QStringList{2, QStringLiteral("Строка не помещается в поле: слишком длинное значение.")}));
+}
+
+// A connection ended by the server or an administrator is a lost connection:
+// the program says so and ends, as when the network is gone.
+TEST(ErrorReport, AConnectionShutDownEndsTheProgram) {
+    test::TestDatabase db(test::schemaScripts());
+    db.commit();
+    data::TfDM dm;
+    dm.connectDatabase(db.params());
+    const std::int64_t mine = dm.scalarInt("select current_connection from rdb$database");
+    fb::Attachment admin = db.connectAgain();
+    test::runCommitted(admin, "delete from MON$ATTACHMENTS where MON$ATTACHMENT_ID = " + std::to_string(mine));
+
+    test::ProgramFolder folder;
+    test::ScriptedDialogs dialogs;
+    ErrorReport report(folder.path());
+    int exitCode = -1;
+    report.exitProcess = [&](int code) { exitCode = code; };
+    report.showDatabaseError = [](const QString&, long code, const QString&) { FAIL() << "a plain error dialog, code " << code; };
+    try {
+        dm.execSql("update NASTR set B = B");
+        FAIL() << "a shut-down connection answered";
+    } catch (const fb::Error& e) {
+        EXPECT_TRUE(e.hasCode(isc_att_shutdown)) << e.what();
+        report.report(std::current_exception(), &dm);
+    }
+    EXPECT_EQ(exitCode, 0);
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_TRUE(dialogs.messages[0].text.startsWith(
+        QStringLiteral("Отсутствует соединение с сервером! Все несохраненные данные будут потеряны.")));
 }

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <stdexcept>
+
 using namespace vexo;
 using vexo::test::TestDatabase;
 
@@ -102,4 +105,178 @@ TEST(FbLayer, AffectedRowsAndProcedureOutput) {
     ASSERT_TRUE(call.fetch());
     EXPECT_EQ(call.value("Y").toInt64(), 42);
     EXPECT_FALSE(call.fetch());
+}
+
+// A statement is sent whole, however long: its length used to travel in 16
+// bits, so "delete from K /* … */ where ID = -1" ran as "delete from K".
+TEST(FbLayer, LongStatementsRunWhole) {
+    TestDatabase db;
+    makeTable(db);
+    for (int id = 1; id <= 3; ++id) db.exec("insert into T (ID) values (" + std::to_string(id) + ")");
+    for (size_t filler : {size_t(65535), size_t(65550), size_t(200000)}) {
+        SCOPED_TRACE(filler);
+        std::string sql = "delete from T /* ";
+        sql.append(filler - sql.size(), 'x');
+        sql += " */ where ID = -1";
+        fb::Statement st(db.transaction(), sql);
+        st.execute();
+        EXPECT_EQ(st.rowsAffected(), 0);
+        EXPECT_EQ(db.scalar("select count(*) from T").toInt64(), 3);
+    }
+    // A long select answers too: a condition of 9 000 alternatives.
+    std::string select = "select count(*) from T where ID = 2";
+    for (int k = 1000; k < 10000; ++k) select += " or ID = " + std::to_string(k);
+    ASSERT_GT(select.size(), 65535u);
+    EXPECT_EQ(db.scalar(select).toInt64(), 1);
+}
+
+// A detach the engine refuses (a transaction still open) leaves the handle:
+// the engine has shut the attachment down but keeps it until a detach it
+// agrees to, which must still be possible, or the attachment lingers.
+TEST(FbLayer, ARefusedDetachKeepsTheHandleUntilTheEngineAgrees) {
+    TestDatabase db;
+    makeTable(db);
+    const auto attachments = [&] {
+        // Monitoring tables hold still for a transaction: each count has its own.
+        fb::Transaction tr(db.attachment());
+        fb::Statement st(tr, "select count(*) from MON$ATTACHMENTS where MON$SYSTEM_FLAG = 0");
+        st.execute();
+        st.fetch();
+        const std::int64_t n = st.value(0).toInt64();
+        st.close();
+        tr.commit();
+        return n;
+    };
+    const std::int64_t before = attachments();
+    fb::Attachment other = db.connectAgain();
+    EXPECT_EQ(attachments(), before + 1);
+    {
+        fb::Transaction open(other);
+        open.start();
+        try {
+            other.detach();
+            ADD_FAILURE() << "detached with a transaction open";
+        } catch (const fb::Error& e) {
+            EXPECT_EQ(e.gdsCode(), isc_open_trans);
+        }
+        EXPECT_TRUE(other.isAttached());
+        EXPECT_THROW(open.rollback(), fb::Error);  // shut down by the engine meanwhile
+    }
+    EXPECT_EQ(attachments(), before + 1);
+    other.detach();
+    EXPECT_FALSE(other.isAttached());
+    EXPECT_EQ(attachments(), before);
+}
+
+// A prepared statement outlives the end of the transaction that ran it,
+// even with its cursor open then: the engine closed that cursor.
+TEST(FbLayer, StatementsOutliveTheirTransaction) {
+    TestDatabase db;
+    makeTable(db);
+    for (int id = 1; id <= 3; ++id) db.exec("insert into T (ID) values (" + std::to_string(id) + ")");
+    db.commit();
+    fb::Attachment other = db.connectAgain();
+    fb::Transaction tr(other);
+    fb::Statement select(tr, "select ID from T order by ID");
+    fb::Statement count(tr, "select count(*) from T where ID > ?");
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        select.execute();
+        ASSERT_TRUE(select.fetch());  // one row read, the cursor left open
+        EXPECT_EQ(select.value(0).toInt64(), 1);
+        count.execute({1});
+        ASSERT_TRUE(count.fetch());
+        EXPECT_EQ(count.value(0).toInt64(), 2);
+        if (round == 0) tr.commit();
+        else tr.rollback();
+        // Reading on from the closed cursor is said, not passed as the end.
+        EXPECT_THROW(select.fetch(), std::logic_error);
+        tr.start();
+        EXPECT_EQ(tr.openCursors(), 0);
+    }
+    select.execute();
+    int rows = 0;
+    while (select.fetch()) ++rows;
+    EXPECT_EQ(rows, 3);
+}
+
+// Values of every kind as they are stored, and conversions that say when
+// they cannot convert.
+TEST(FbLayer, HonestConversions) {
+    TestDatabase db;
+    db.runScript(
+        "create table V (ID integer not null primary key, TM time, B boolean, C char(5), "
+        "O char(4) character set octets, X blob sub_type text, S varchar(5));\n");
+
+    // A time of day is a time, without a date.
+    db.exec("insert into V (ID, TM) values (1, ?)", {fb::Time{13, 45, 30, 1234}});
+    EXPECT_EQ(db.scalar("select TM from V where ID = 1"), fb::Value(fb::Time{13, 45, 30, 1234}));
+    EXPECT_EQ(db.scalar("select cast('07:05:00' as time) from rdb$database").toText(), "07:05:00");
+
+    // Booleans travel as booleans.
+    db.exec("insert into V (ID, B) values (2, ?)", {true});
+    db.exec("insert into V (ID, B) values (3, ?)", {false});
+    EXPECT_EQ(db.scalar("select B from V where ID = 2"), fb::Value(true));
+    EXPECT_EQ(db.scalar("select count(*) from V where B = ?", {false}).toInt64(), 1);
+
+    // CHAR comes without its padding: blanks, or NUL bytes for OCTETS.
+    db.exec("insert into V (ID, C, O) values (4, 'ab', x'6162')");
+    EXPECT_EQ(db.scalar("select C from V where ID = 4"), fb::Value(std::string("ab")));
+    EXPECT_EQ(db.scalar("select O from V where ID = 4"), fb::Value(std::string("ab")));
+
+    // A long text goes into a BLOB whole; a field of at most 32767 bytes refuses it in Russian.
+    std::string longText(100000, 'z');
+    longText.replace(50000, 6, "\xCC\xE8\xF0 \xE2\xE5");  // "Мир ве" in Windows-1251
+    db.exec("insert into V (ID, X) values (5, ?)", {longText});
+    EXPECT_EQ(db.scalar("select X from V where ID = 5"), fb::Value(longText));
+    try {
+        db.exec("insert into V (ID, S) values (6, ?)", {longText});
+        ADD_FAILURE() << "a 100000-byte text taken by a varchar parameter";
+    } catch (const std::length_error& e) {
+        EXPECT_EQ(std::string(e.what()), "Текст длиной 100000 байт не помещается в поле: в нём не более 32767 байт.");
+    }
+
+    // Nullable columns are told from required ones.
+    fb::Statement st(db.transaction(), "select ID, TM from V");
+    EXPECT_FALSE(st.columns()[0].nullable);
+    EXPECT_TRUE(st.columns()[1].nullable);
+
+    // Every parameter is given on each execution: none keeps the previous value.
+    fb::Statement two(db.transaction(), "select count(*) from V where ID between ? and ?");
+    two.execute({1, 3});
+    try {
+        two.execute({1});
+        ADD_FAILURE() << "one value for two parameters";
+    } catch (const std::invalid_argument& e) {
+        EXPECT_EQ(std::string(e.what()), "Запросу нужно параметров: 2, передано: 1.");
+    }
+}
+
+TEST(FbLayer, TextReadsAsANumberOnlyWhenItIsOne) {
+    struct Case {
+        const char* text;
+        std::optional<std::int64_t> whole;
+        std::optional<double> number;
+    } cases[] = {
+        {"12", 12, 12.0},
+        {" -7 ", -7, -7.0},
+        {"+3", 3, 3.0},
+        {"1,5", std::nullopt, 1.5},
+        {"2.25", std::nullopt, 2.25},
+        {"abc", std::nullopt, std::nullopt},
+        {"12abc", std::nullopt, std::nullopt},
+        {"", std::nullopt, std::nullopt},
+        {"inf", std::nullopt, std::nullopt},
+        {"1e3", std::nullopt, 1000.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const fb::Value v{std::string(c.text)};
+        if (c.whole) EXPECT_EQ(v.toInt64(), *c.whole);
+        else EXPECT_THROW(v.toInt64(), std::invalid_argument);
+        if (c.number) EXPECT_DOUBLE_EQ(v.toDouble(), *c.number);
+        else EXPECT_THROW(v.toDouble(), std::invalid_argument);
+    }
+    // A null is still the neutral value.
+    EXPECT_EQ(fb::Value().toInt64(), 0);
 }

@@ -44,3 +44,16 @@ TEST(ScriptSplit, CommentBeforeSetTermDoesNotHideIt) {
     ASSERT_EQ(st.size(), 2u);
     EXPECT_EQ(st[1].text, "create procedure p as begin end");
 }
+
+TEST(ScriptSplit, AlternativeQuotingKeepsItsLiteralWhole) {
+    const auto st = splitScript(
+        "insert into t values (q'{it's; here}');\n"
+        "insert into t values (Q'!a';b!');\n"
+        "insert into t values (q'(x))');\n"
+        "select freq'x' from t;\n");
+    ASSERT_EQ(st.size(), 4u);
+    EXPECT_EQ(st[0].text, "insert into t values (q'{it's; here}')");
+    EXPECT_EQ(st[1].text, "insert into t values (Q'!a';b!')");
+    EXPECT_EQ(st[2].text, "insert into t values (q'(x))')");
+    EXPECT_EQ(st[3].text, "select freq'x' from t");
+}

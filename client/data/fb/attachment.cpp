@@ -40,10 +40,11 @@ Attachment::Attachment(Attachment&& o) noexcept
     : handle_(std::exchange(o.handle_, 0)), params_(std::move(o.params_)) {}
 
 Attachment& Attachment::operator=(Attachment&& o) noexcept {
+    // The attachment held so far goes to the other object, whose destructor
+    // detaches it: nothing here may fail.
     if (this != &o) {
-        if (handle_) detach();
-        handle_ = std::exchange(o.handle_, 0);
-        params_ = std::move(o.params_);
+        std::swap(handle_, o.handle_);
+        std::swap(params_, o.params_);
     }
     return *this;
 }
@@ -77,10 +78,12 @@ Attachment Attachment::create(const ConnectParams& params) {
 
 void Attachment::detach() {
     if (!handle_) return;
+    // The engine clears the handle once it has let the attachment go; a
+    // refused detach (open transactions, say) leaves it attached and usable.
     ISC_STATUS_ARRAY status;
     isc_detach_database(status, &handle_);
-    handle_ = 0;  // a failed detach leaves nothing we could use
     checkStatus(status);
+    handle_ = 0;
 }
 
 void Attachment::drop() {

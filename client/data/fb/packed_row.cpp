@@ -7,7 +7,7 @@ namespace vexo::fb {
 
 namespace {
 
-enum Tag : std::uint8_t { Int = 1, Num, Dbl, Text, Day, Stamp, Bool };
+enum Tag : std::uint8_t { Int = 1, Num, Dbl, Text, Day, Stamp, Bool, Clock };
 
 // Header: 1 byte offset width (2 or 4), 2 bytes field count, then count + 1 offsets.
 constexpr size_t kHeader = 3;
@@ -49,6 +49,10 @@ void encode(std::vector<std::uint8_t>& out, const Value& value) {
     } else if (auto p = std::get_if<bool>(&s)) {
         out.push_back(Bool);
         out.push_back(*p ? 1 : 0);
+    } else if (auto p = std::get_if<Time>(&s)) {
+        out.push_back(Clock);
+        put(out, static_cast<std::int32_t>(p->hour * 10000 + p->minute * 100 + p->second));
+        put(out, static_cast<std::int32_t>(p->fraction));
     }
     // Null: nothing, the field's span stays empty.
 }
@@ -140,6 +144,10 @@ Value PackedRow::get(int index) const {
                              read<std::int32_t>(p + 8)};
         }
         case Bool: return p[0] != 0;
+        case Clock: {
+            const std::int32_t t = read<std::int32_t>(p);
+            return Time{t / 10000, t / 100 % 100, t % 100, read<std::int32_t>(p + 4)};
+        }
         default: return Null{};
     }
 }

@@ -89,6 +89,23 @@ std::vector<ScriptStatement> splitScript(std::string_view script) {
             i = stop;
             continue;
         }
+        // q'{…}': a literal with a delimiter of its own; apostrophes and
+        // terminators inside it are text.
+        if ((ch == 'q' || ch == 'Q') && i + 2 < n && script[i + 1] == '\'' &&
+            (i == 0 || !(std::isalnum(static_cast<unsigned char>(script[i - 1])) || script[i - 1] == '_' ||
+                         script[i - 1] == '$'))) {
+            const char open = script[i + 2];
+            const char close = open == '(' ? ')' : open == '{' ? '}' : open == '[' ? ']' : open == '<' ? '>' : open;
+            size_t k = i + 3;
+            while (k + 1 < n && !(script[k] == close && script[k + 1] == '\'')) {
+                if (script[k] == '\n') ++line;
+                ++k;
+            }
+            const size_t stop = k + 1 < n ? k + 2 : n;
+            current.append(script.substr(i, stop - i));
+            i = stop;
+            continue;
+        }
         if (ch == '\'' || ch == '"') {
             size_t k = i + 1;
             while (k < n) {

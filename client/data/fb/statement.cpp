@@ -110,7 +110,13 @@ Value decode(const XSQLVAR& v, Transaction& tr) {
     if ((v.sqltype & 1) && *v.sqlind < 0) return Null{};
     const char* p = v.sqldata;
     switch (v.sqltype & ~1) {
-        case SQL_TEXT: return std::string(p, static_cast<size_t>(v.sqllen));
+        case SQL_TEXT: {
+            // CHAR is padded to its length: blanks, or NUL bytes for OCTETS.
+            const char pad = (v.sqlsubtype & 0xFF) == 1 ? '\0' : ' ';
+            size_t len = static_cast<size_t>(v.sqllen);
+            while (len > 0 && p[len - 1] == pad) --len;
+            return std::string(p, len);
+        }
         case SQL_VARYING: {
             short len;
             std::memcpy(&len, p, 2);
@@ -163,7 +169,7 @@ Value decode(const XSQLVAR& v, Transaction& tr) {
             std::memcpy(&tm, p, sizeof tm);
             std::tm t{};
             isc_decode_sql_time(&tm, &t);
-            return Timestamp{Date{}, t.tm_hour, t.tm_min, t.tm_sec, static_cast<int>(tm % 10000)};
+            return Time{t.tm_hour, t.tm_min, t.tm_sec, static_cast<int>(tm % 10000)};
         }
         case SQL_BOOLEAN: return *reinterpret_cast<const unsigned char*>(p) != 0;
         case SQL_BLOB: {
@@ -189,7 +195,9 @@ void encode(XSQLVAR& v, std::vector<std::int64_t>& store, const Value& value) {
     *v.sqlind = 0;
     if (value.is<std::string>()) {
         const std::string& s = value.get<std::string>();
-        if (s.size() > 32767) throw std::length_error("parameter text longer than 32767 bytes");
+        if (s.size() > 32767)
+            throw std::length_error("Текст длиной " + std::to_string(s.size()) +
+                                    " байт не помещается в поле: в нём не более 32767 байт.");
         reserve(s.size() + 1);
         std::memcpy(v.sqldata, s.data(), s.size());
         v.sqltype = SQL_TEXT | 1;
@@ -197,7 +205,28 @@ void encode(XSQLVAR& v, std::vector<std::int64_t>& store, const Value& value) {
         v.sqlscale = 0;
         // Keep the described character set; anything else passes as raw bytes.
         if (originalType != SQL_TEXT && originalType != SQL_VARYING) v.sqlsubtype = 0;
-    } else if (value.is<std::int64_t>() || value.is<Numeric>() || value.is<bool>()) {
+    } else if (value.is<bool>()) {
+        reserve(1);
+        *reinterpret_cast<unsigned char*>(v.sqldata) = value.get<bool>() ? 1 : 0;
+        v.sqltype = SQL_BOOLEAN | 1;
+        v.sqllen = 1;
+        v.sqlscale = 0;
+        v.sqlsubtype = 0;
+    } else if (value.is<Time>()) {
+        const Time& tm = value.get<Time>();
+        std::tm t{};
+        t.tm_hour = tm.hour;
+        t.tm_min = tm.minute;
+        t.tm_sec = tm.second;
+        ISC_TIME out;
+        isc_encode_sql_time(&t, &out);
+        out += static_cast<ISC_TIME>(tm.fraction);
+        reserve(sizeof out);
+        std::memcpy(v.sqldata, &out, sizeof out);
+        v.sqltype = SQL_TYPE_TIME | 1;
+        v.sqllen = sizeof out;
+        v.sqlscale = 0;
+    } else if (value.is<std::int64_t>() || value.is<Numeric>()) {
         std::int64_t units = 0;
         short scale = 0;
         if (value.is<Numeric>()) {
@@ -260,7 +289,7 @@ Statement::Statement(Transaction& transaction, const std::string& sql) : transac
 }
 
 Statement::~Statement() {
-    if (cursorOpen_) transaction_.cursorClosed();
+    if (cursorOpen_ && !cursorClosedByTransactionEnd()) transaction_.cursorClosed();
     if (handle_) {
         ISC_STATUS_ARRAY status;
         isc_dsql_free_statement(status, &handle_, DSQL_drop);
@@ -277,24 +306,28 @@ void Statement::prepare(const std::string& sql) {
     transaction_.start();
     sql_ = sql;
     out_ = std::make_unique<Buffers>(20);
-    isc_dsql_prepare(status, transaction_.handle(), &handle_, static_cast<unsigned short>(sql.size()), sql.c_str(),
-                     SQL_DIALECT_V6, out_->sqlda());
+    // The length travels in 16 bits; a longer text goes as a zero-terminated
+    // one (length 0), so it is never cut.
+    if (sql.size() > 0xFFFF && sql.find('\0') != std::string::npos)
+        throw std::invalid_argument("Текст запроса содержит нулевой байт.");
+    const auto length = static_cast<unsigned short>(sql.size() > 0xFFFF ? 0 : sql.size());
+    isc_dsql_prepare(status, transaction_.handle(), &handle_, length, sql.c_str(), SQL_DIALECT_V6, out_->sqlda());
     checkStatus(status);
     if (out_->sqlda()->sqld > out_->sqlda()->sqln) {
         out_->resize(out_->sqlda()->sqld);
         isc_dsql_describe(status, &handle_, SQLDA_VERSION1, out_->sqlda());
         checkStatus(status);
     }
-    out_->allocate();
-    type_ = readType(status, &handle_);
-
+    // Described before the buffers ask every column for a null indicator.
     columns_.clear();
     for (int i = 0; i < out_->sqlda()->sqld; ++i) {
         const XSQLVAR& v = out_->sqlda()->sqlvar[i];
         columns_.push_back(Column{nameOf(v.sqlname, v.sqlname_length), nameOf(v.aliasname, v.aliasname_length),
                                   nameOf(v.relname, v.relname_length), static_cast<short>(v.sqltype & ~1),
-                                  v.sqlscale, v.sqllen, v.sqlsubtype, true});
+                                  v.sqlscale, v.sqllen, v.sqlsubtype, (v.sqltype & 1) != 0});
     }
+    out_->allocate();
+    type_ = readType(status, &handle_);
     row_.assign(columns_.size(), Value{});
     describeParams();
 }
@@ -317,11 +350,47 @@ int Statement::paramCount() const { return in_ ? in_->sqlda()->sqld : 0; }
 
 void Statement::setParam(int index, const Value& value) {
     if (index < 0 || index >= paramCount()) throw std::out_of_range("no parameter " + std::to_string(index));
-    encode(in_->sqlda()->sqlvar[index], in_->data[static_cast<size_t>(index)], value);
+    XSQLVAR& v = in_->sqlda()->sqlvar[index];
+    if ((v.sqltype & ~1) == SQL_BLOB && value.is<std::string>()) {
+        encodeBlob(index, value.get<std::string>());
+        return;
+    }
+    encode(v, in_->data[static_cast<size_t>(index)], value);
 }
 
 void Statement::setParams(const std::vector<Value>& values) {
+    // A value left out would keep the one of the previous execution.
+    if (static_cast<int>(values.size()) != paramCount())
+        throw std::invalid_argument("Запросу нужно параметров: " + std::to_string(paramCount()) +
+                                    ", передано: " + std::to_string(values.size()) + ".");
     for (size_t i = 0; i < values.size(); ++i) setParam(static_cast<int>(i), values[i]);
+}
+
+void Statement::encodeBlob(int index, const std::string& bytes) {
+    transaction_.start();
+    ISC_STATUS_ARRAY status;
+    isc_blob_handle blob = 0;
+    ISC_QUAD id{};
+    isc_create_blob2(status, transaction_.attachment().handle(), transaction_.handle(), &blob, &id, 0, nullptr);
+    checkStatus(status);
+    for (size_t at = 0; at < bytes.size(); at += 32768) {
+        const auto chunk = static_cast<unsigned short>(std::min<size_t>(32768, bytes.size() - at));
+        if (isc_put_segment(status, &blob, chunk, bytes.data() + at)) {
+            ISC_STATUS_ARRAY ignored;
+            isc_cancel_blob(ignored, &blob);
+            checkStatus(status);
+        }
+    }
+    isc_close_blob(status, &blob);
+    checkStatus(status);
+    XSQLVAR& v = in_->sqlda()->sqlvar[index];
+    std::vector<std::int64_t>& store = in_->data[static_cast<size_t>(index)];
+    store.assign(sizeof id / 8 + 1, 0);
+    v.sqldata = reinterpret_cast<ISC_SCHAR*>(store.data());
+    std::memcpy(v.sqldata, &id, sizeof id);
+    v.sqltype = SQL_BLOB | 1;
+    v.sqllen = sizeof id;
+    *v.sqlind = 0;
 }
 
 void Statement::execute() {
@@ -340,7 +409,10 @@ void Statement::execute() {
     isc_dsql_execute(status, transaction_.handle(), &handle_, SQLDA_VERSION1, in);
     checkStatus(status);
     cursorOpen_ = type_ == StatementType::Select;
-    if (cursorOpen_) transaction_.cursorOpened();
+    if (cursorOpen_) {
+        cursorGeneration_ = transaction_.generation();
+        transaction_.cursorOpened();
+    }
 }
 
 bool Statement::fetch() {
@@ -349,6 +421,10 @@ bool Statement::fetch() {
         return true;
     }
     if (!cursorOpen_) return false;
+    if (cursorClosedByTransactionEnd()) {
+        cursorOpen_ = false;
+        throw std::logic_error("Выборка оборвана: её транзакция завершилась. Запрос нужно выполнить заново.");
+    }
     ISC_STATUS_ARRAY status;
     const ISC_STATUS rc = isc_dsql_fetch(status, &handle_, SQLDA_VERSION1, out_->sqlda());
     if (rc == 100) {
@@ -365,9 +441,17 @@ void Statement::decodeRow() {
         row_[i] = decode(out_->sqlda()->sqlvar[static_cast<int>(i)], transaction_);
 }
 
+bool Statement::cursorClosedByTransactionEnd() const {
+    return cursorOpen_ && cursorGeneration_ != transaction_.generation();
+}
+
 void Statement::close() {
     pendingProcedureRow_ = false;
     if (!cursorOpen_) return;
+    if (cursorClosedByTransactionEnd()) {
+        cursorOpen_ = false;
+        return;
+    }
     cursorOpen_ = false;
     transaction_.cursorClosed();
     ISC_STATUS_ARRAY status;

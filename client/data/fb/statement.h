@@ -39,6 +39,7 @@ public:
 
     int paramCount() const;
     void setParam(int index, const Value& value);  // 0-based
+    // Every parameter at once: as many values as the statement has parameters.
     void setParams(const std::vector<Value>& values);
 
     // Runs the statement; a select opens its cursor, a procedure call holds its output row.
@@ -64,12 +65,17 @@ private:
     struct Buffers;
     void describeParams();
     void decodeRow();
+    // A cursor of an earlier transaction was closed by the engine when it ended.
+    bool cursorClosedByTransactionEnd() const;
+    // Writes a text into a new BLOB of this transaction; its id goes into the parameter.
+    void encodeBlob(int index, const std::string& bytes);
 
     Transaction& transaction_;
     unsigned int handle_ = 0;
     std::string sql_;
     StatementType type_ = StatementType::Other;
     bool cursorOpen_ = false;
+    unsigned long cursorGeneration_ = 0;  // of the transaction the cursor was opened in
     bool pendingProcedureRow_ = false;
     std::vector<Column> columns_;
     std::vector<Value> row_;

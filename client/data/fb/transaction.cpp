@@ -5,6 +5,9 @@
 
 #include <ibase.h>
 
+#include <stdexcept>
+#include <string>
+
 namespace vexo::fb {
 
 Transaction::Transaction(Attachment& attachment, TransactionOptions options)
@@ -34,22 +37,39 @@ void Transaction::start() {
     checkStatus(status);
 }
 
+namespace {
+
+void refuseWhileHeld(bool held, const char* what) {
+    if (held) throw std::logic_error(std::string(what) + " inside a unit of work would end it");
+}
+
+}  // namespace
+
 void Transaction::commit() {
     if (!handle_) return;
+    refuseWhileHeld(commitsHeld_, "A commit");
     ISC_STATUS_ARRAY status;
     isc_commit_transaction(status, &handle_);
     checkStatus(status);
+    ended();
 }
 
 void Transaction::rollback() {
     if (!handle_) return;
+    refuseWhileHeld(commitsHeld_, "A rollback");
     ISC_STATUS_ARRAY status;
     isc_rollback_transaction(status, &handle_);
     checkStatus(status);
+    ended();
+}
+
+void Transaction::ended() {
+    ++generation_;
+    openCursors_ = 0;  // the engine closed them with the transaction
 }
 
 void Transaction::commitRetaining() {
-    if (!handle_) return;
+    if (!handle_ || commitsHeld_) return;
     ISC_STATUS_ARRAY status;
     isc_commit_retaining(status, &handle_);
     checkStatus(status);
@@ -57,6 +77,7 @@ void Transaction::commitRetaining() {
 
 void Transaction::rollbackRetaining() {
     if (!handle_) return;
+    refuseWhileHeld(commitsHeld_, "A rollback");
     ISC_STATUS_ARRAY status;
     isc_rollback_retaining(status, &handle_);
     checkStatus(status);

@@ -33,7 +33,17 @@ public:
     void commitRetaining();
     void rollbackRetaining();
 
+    // While held, commitRetaining waits (does nothing): the work since a
+    // savepoint must reach the database whole or not at all. A hard commit,
+    // a rollback or a retaining rollback would take the savepoint with them
+    // and are refused meanwhile.
+    void holdCommits(bool on) { commitsHeld_ = on; }
+    bool commitsHeld() const { return commitsHeld_; }
+
     unsigned int* handle() { return &handle_; }
+    // Counts the ends of this transaction (commit or rollback): a cursor opened
+    // in an earlier one was closed by the engine with it.
+    unsigned long generation() const { return generation_; }
     Attachment& attachment() { return attachment_; }
 
     // Cursors of this transaction's statements that are open now: a real
@@ -45,10 +55,14 @@ public:
     }
 
 private:
+    void ended();
+
     Attachment& attachment_;
     TransactionOptions options_;
     unsigned int handle_ = 0;
     int openCursors_ = 0;
+    unsigned long generation_ = 0;
+    bool commitsHeld_ = false;
 };
 
 }  // namespace vexo::fb

@@ -1,9 +1,12 @@
 #include "value.h"
 
+#include "win1251.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <stdexcept>
 
 namespace vexo::fb {
 
@@ -108,16 +111,33 @@ bool Numeric::operator==(const Numeric& o) const {
     return rescaled(s, a) && o.rescaled(s, b) && a.units == b.units;
 }
 
+namespace {
+
+std::string trimmedBlanks(const std::string& s) {
+    size_t a = 0, b = s.size();
+    while (a < b && s[a] == ' ') ++a;
+    while (b > a && s[b - 1] == ' ') --b;
+    return s.substr(a, b - a);
+}
+
+std::invalid_argument notANumber(const std::string& text, bool whole) {
+    return std::invalid_argument(std::string("Значение «") + win1251ToUtf8(text) +
+                                 (whole ? "» не является целым числом." : "» не является числом."));
+}
+
+}  // namespace
+
 std::int64_t Value::toInt64() const {
     if (auto p = std::get_if<std::int64_t>(&v_)) return *p;
     if (auto p = std::get_if<Numeric>(&v_)) return p->units / kPow10[p->scale];
     if (auto p = std::get_if<double>(&v_)) return static_cast<std::int64_t>(*p);
     if (auto p = std::get_if<bool>(&v_)) return *p ? 1 : 0;
     if (auto p = std::get_if<std::string>(&v_)) {
+        const std::string t = trimmedBlanks(*p);
         std::int64_t v = 0;
-        size_t i = 0;
-        while (i < p->size() && (*p)[i] == ' ') ++i;
-        std::from_chars(p->data() + i, p->data() + p->size(), v);
+        const char* first = t.data() + (!t.empty() && t[0] == '+' ? 1 : 0);
+        const auto [end, ec] = std::from_chars(first, t.data() + t.size(), v);
+        if (t.empty() || ec != std::errc() || end != t.data() + t.size()) throw notANumber(*p, true);
         return v;
     }
     return 0;
@@ -127,9 +147,19 @@ double Value::toDouble() const {
     if (auto p = std::get_if<double>(&v_)) return *p;
     if (auto p = std::get_if<Numeric>(&v_)) return p->toDouble();
     if (auto p = std::get_if<std::int64_t>(&v_)) return static_cast<double>(*p);
+    if (auto p = std::get_if<bool>(&v_)) return *p ? 1.0 : 0.0;
     if (auto p = std::get_if<std::string>(&v_)) {
-        Numeric n;
-        return Numeric::parse(*p, 6, n) ? n.toDouble() : 0.0;
+        std::string t = trimmedBlanks(*p);
+        for (char& ch : t)
+            if (ch == ',') ch = '.';
+        if (!t.empty() && t[0] == '+') t.erase(0, 1);
+        // Digits, a point and an exponent only: no "inf" or "nan" either.
+        double d = 0;
+        const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), d);
+        if (t.empty() || ec != std::errc() || end != t.data() + t.size() ||
+            t.find_first_not_of("0123456789.eE-") != std::string::npos)
+            throw notANumber(*p, false);
+        return d;
     }
     return 0.0;
 }
@@ -157,6 +187,11 @@ std::string Value::toText() const {
             return buf;
         }
         std::string operator()(bool v) const { return v ? "TRUE" : "FALSE"; }
+        std::string operator()(const Time& t) const {
+            char buf[32];
+            std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", t.hour, t.minute, t.second);
+            return buf;
+        }
     };
     return std::visit(Visitor{}, v_);
 }

@@ -36,6 +36,12 @@ struct Timestamp {
     bool operator==(const Timestamp&) const = default;
 };
 
+// A time of day (SQL TIME): no date to it.
+struct Time {
+    int hour = 0, minute = 0, second = 0, fraction = 0;  // fraction in 1/10000 s
+    bool operator==(const Time&) const = default;
+};
+
 struct Null {
     bool operator==(const Null&) const = default;
 };
@@ -43,7 +49,7 @@ struct Null {
 // One field or parameter value. Text is kept as Windows-1251 bytes.
 class Value {
 public:
-    using Storage = std::variant<Null, std::int64_t, Numeric, double, std::string, Date, Timestamp, bool>;
+    using Storage = std::variant<Null, std::int64_t, Numeric, double, std::string, Date, Timestamp, bool, Time>;
 
     Value() = default;
     Value(Null) {}
@@ -56,6 +62,7 @@ public:
     Value(Date v) : v_(v) {}
     Value(Timestamp v) : v_(v) {}
     Value(bool v) : v_(v) {}
+    Value(Time v) : v_(v) {}
 
     bool isNull() const { return std::holds_alternative<Null>(v_); }
     const Storage& storage() const { return v_; }
@@ -63,7 +70,9 @@ public:
     template <class T> bool is() const { return std::holds_alternative<T>(v_); }
     template <class T> const T& get() const { return std::get<T>(v_); }
 
-    // Conversions used by scalar queries; a null gives the neutral value.
+    // Conversions used by scalar queries; a null gives the neutral value. A
+    // text that is not a number (or, for toInt64, not a whole number) fails
+    // with std::invalid_argument, never reads as 0.
     std::int64_t toInt64() const;
     double toDouble() const;
     // Text as stored (Windows-1251); numbers and dates in their SQL literal form.
