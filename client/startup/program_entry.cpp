@@ -1,5 +1,7 @@
 #include "program_entry.h"
 
+#include "control/control_launcher.h"
+
 #include "data/data_module.h"
 #include "database_connection.h"
 #include "error_report.h"
@@ -128,6 +130,7 @@ int runProgram(int argc, char** argv) {
     workspace::TfMain main(dm, errors);
     main.setConnection(&connection);
     main.setProgramFolder(folder);
+    control::ControlLauncher::install(main);
     app.setExceptionHook([&main](std::exception_ptr e) { main.ApplicationEvents1Exception(e); });
     single.setWindow(&main);  // the login window, while it is up, comes forward instead
 

@@ -52,6 +52,8 @@ std::vector<MenuItemInfo> build() {
     v.push_back(separated(item(M::Control, M::MenuTables, K::Action, "Контроль", QKeySequence(Qt::Key_F2))));
     v.push_back(item(M::InterFormControl, M::MenuTables, K::Action, "Межформенный контроль"));
     v.push_back(item(M::InterYearControl, M::MenuTables, K::Action, "Межгодовой контроль"));
+    // The violations of the last control run, each a way to its cell.
+    v.push_back(item(M::ControlResults, M::MenuTables, K::Action, "Результаты контроля..."));
     v.push_back(item(M::AutoCalc, M::MenuTables, K::Action, "&Автоподсчет ячеек таблицы...",
                      QKeySequence(Qt::Key_F10)));
     v.push_back(item(M::AutoCalcCell, M::MenuTables, K::Action, "Автоподсчет одной &ячейки...",

@@ -12,8 +12,8 @@ enum class MenuItem {
     // Menus of the menu bar.
     MenuTables, MenuAnalysis, MenuExchange, MenuService, MenuView, MenuHelp,
     // "&Таблицы"
-    FillTable, CopyData, MoveData, DeleteData, Control, InterFormControl, InterYearControl, AutoCalc, AutoCalcCell,
-    ShowCellFormula, ExportWord, ExportExcel, ExportIE, Previous, Next, Exit,
+    FillTable, CopyData, MoveData, DeleteData, Control, InterFormControl, InterYearControl, ControlResults, AutoCalc,
+    AutoCalcCell, ShowCellFormula, ExportWord, ExportExcel, ExportIE, Previous, Next, Exit,
     // "&Анализ": each analysis has the two sub-items of the group tables.
     Svod, SvodTable, SvodGroup,
     RowArray, RowArrayTable, RowArrayGroup,

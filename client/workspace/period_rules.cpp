@@ -94,6 +94,19 @@ QString newRowPeriodCode(const QString& periodName) {
     return month >= 0 ? QStringLiteral("%1").arg(month + 1, 2, 10, QLatin1Char('0')) : QString();
 }
 
+bool reportingPeriodOf(const QString& periodicity, const QString& periodCode) {
+    const QString p = periodicity.trimmed(), c = periodCode.trimmed();
+    if (p == QStringLiteral("кв")) return quarterOfCode(c) >= 0;
+    if (p == QStringLiteral("пг")) return c == QStringLiteral("Iп") || c == QStringLiteral("IIп");
+    if (p == QStringLiteral("мс")) {
+        bool ok = false;
+        const int month = c.toInt(&ok);
+        return ok && c.size() == 2 && month >= 1 && month <= 12;
+    }
+    if (p == QStringLiteral("гд")) return c == QStringLiteral("год");
+    return false;
+}
+
 QStringList refusedPeriods(const QString& periodicity) {
     // The cumulative periods "102".."111" belong to the monthly themes only.
     const QStringList cumulative{"102", "104", "105", "107", "108", "110", "111"};

@@ -46,6 +46,10 @@ QString periodListName(const QString& periodCode, const QString& storedName, boo
 // both their namings, whichever the period list shows.
 QString newRowPeriodCode(const QString& periodName);
 
+// Whether a period is one a group of this periodicity reports in: a quarter
+// for "кв", a half-year for "пг", a month for "мс", the year for "гд".
+bool reportingPeriodOf(const QString& periodicity, const QString& periodCode);
+
 // Period codes a row of a theme of this periodicity may not be saved with.
 QStringList refusedPeriods(const QString& periodicity);
 bool periodRefused(const QString& periodicity, const QString& periodCode);

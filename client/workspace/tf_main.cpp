@@ -46,6 +46,7 @@ namespace vexo::workspace {
 
 const QString TfMain::kTitle = QStringLiteral("Ривента");
 const QString TfMain::kNoRights = QStringLiteral("У Вас нет прав на работу с выбранной таблицей.");
+const QString TfMain::kNoEditRights = QStringLiteral("У Вас нет прав на редактирование выбранной таблицы.");
 const QString TfMain::kNoTables = QStringLiteral("В данной теме отсутствуют таблицы!");
 
 TfMain::TfMain(data::TfDM& dm, startup::ErrorReport& errors, QWidget* parent)

@@ -62,6 +62,7 @@ class TfMain : public QMainWindow {
 public:
     static const QString kTitle;  // "Ривента"
     static const QString kNoRights;
+    static const QString kNoEditRights;
     static const QString kNoTables;
 
     TfMain(data::TfDM& dm, startup::ErrorReport& errors, QWidget* parent = nullptr);
@@ -80,6 +81,7 @@ public:
     void setFileChooser(FileChooser chooser) { chooseFile_ = std::move(chooser); }
 
     // State read by the grid and the launched windows.
+    data::TfDM& dataModule() const { return dm_; }
     startup::UserRights& rights() { return rights_; }
     const startup::UserRights& rights() const { return rights_; }
     const WorkspaceSettings& settings() const { return settings_; }
@@ -133,6 +135,15 @@ public:
     void setClearTableMenu(bool attached);
     // Copy and move work on tblYear without its data events.
     void setDataEventsEnabled(bool on) { dataEvents_ = on; }
+
+    // Before a launched window works on the data: what a cell editor holds
+    // goes into the row, and a row left in edit is saved or given up after
+    // "Данные были изменены." (false: the value was refused, stay here).
+    bool settleEditsForWindow();
+    // Opens a table of the catalogue for an institution, period and year,
+    // with the cursor on a column (a data field such as "n3") of a row.
+    void showTableAt(int table, const QString& lpu, const QString& periodCode, int year, const QString& row,
+                     const QString& field);
 
     // Later windows plug into their menu items; the item becomes available.
     void setMenuHandler(MenuItem item, std::function<void()> handler);

@@ -21,7 +21,7 @@ namespace vexo::workspace {
 namespace {
 
 const QString kListTable = QStringLiteral("свод:список");
-const QString kNoEditRights = QStringLiteral("У Вас нет прав на редактирование выбранной таблицы.");
+
 const QString kWrongPeriod = QStringLiteral("Неверный отчетный период!");
 
 bool editing(const data::Dataset* ds) {
@@ -100,7 +100,7 @@ void TfMain::requireRights(Need need) const {
     const CatalogueTable* info = currentTableInfo();
     const QString n = info ? info->ntbl : QString();
     if (need == Need::ViewAndEdit && !rights_.mayView(n)) throw AppError(kNoRights);
-    if (!rights_.mayEdit(n)) throw AppError(kNoEditRights);
+    if (!rights_.mayEdit(n)) throw AppError(TfMain::kNoEditRights);
 }
 
 void TfMain::miFillTableClick() { fillTable(Need::ViewAndEdit); }
@@ -218,6 +218,11 @@ void TfMain::addToCell() {
     ds->edit();
     ds->setValue(column.field, QVariant::fromValue(*sum));
     ds->post();
+}
+
+bool TfMain::settleEditsForWindow() {
+    if (DBGridEh1 && !DBGridEh1->commitEditor()) return false;
+    return settlePendingEdit(true);
 }
 
 bool TfMain::settlePendingEdit(bool keepOnFailure) {

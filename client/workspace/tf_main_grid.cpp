@@ -1,7 +1,10 @@
 // The grid of the main window: building it into the window, its record
 // navigators, its keys and its context menu.
 #include "data/data_module.h"
+#include "data/settings_store.h"
 #include "main_grid_host.h"
+#include "period_panel.h"
+#include "period_rules.h"
 #include "tf_main.h"
 #include "workspace/grid/data_grid.h"
 #include "workspace/grid/dataset_navigator.h"
@@ -9,9 +12,11 @@
 #include "workspace/grid/table_grid_builder.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
+#include <QSpinBox>
 
 namespace vexo::workspace {
 
@@ -140,6 +145,48 @@ void TfMain::guarded(const std::function<void()>& action) {
         action();
     } catch (...) {
         ApplicationEvents1Exception(std::current_exception());
+    }
+}
+
+void TfMain::showTableAt(int table, const QString& lpu, const QString& periodCode, int year, const QString& row,
+                         const QString& field) {
+    int position = -1;
+    for (int i = 0; i < catalogue_.tableCount() && position < 0; ++i)
+        if (catalogue_.table(i).ntbl.trimmed().toInt() == table) position = i;
+    if (position < 0) return;
+    const CatalogueTable t = catalogue_.table(position);
+    const int theme = catalogue_.indexOfTheme(t.theme);
+    if (theme >= 0 && theme != themeIndex_) cbThemeChange(theme);
+    // The grid of a table with fixed rows shows the default territory alone:
+    // that is the institution asked for now.
+    if (territoryOnly()) {
+        data::SettingsStore store(dm_);
+        if (store.read("LPUDefa", QString()).trimmed() != lpu.trimmed()) store.write("LPUDefa", lpu.trimmed());
+    }
+    {
+        syncing_ = true;
+        QComboBox* box = pnlPeriod->cbPeriod;
+        for (int i = 0; i < box->count(); ++i)
+            if (newRowPeriodCode(box->itemText(i)) == periodCode.trimmed()) {
+                box->setCurrentIndex(i);
+                periodOnEnter_ = i;
+                break;
+            }
+        pnlPeriod->seYear->setValue(year);
+        syncing_ = false;
+    }
+    if (dm_.tblName->locate("B", t.title)) openCurrentTable();
+    data::Dataset* ds = dm_.tblYear;
+    if (!ds || !ds->isOpen() || !DBGridEh1) return;
+    for (int r = 0; r < ds->recordCount(); ++r) {
+        const int lpuField = ds->fieldIndex("LPU"), rowField = ds->fieldIndex("ROW");
+        if (ds->valueAt(r, lpuField).toString().trimmed() != lpu.trimmed() ||
+            ds->valueAt(r, rowField).toString().trimmed() != row.trimmed())
+            continue;
+        const int column = builder_->columns().indexOfField(field);
+        DBGridEh1->setCurrentCell(r, column >= 0 ? column : DBGridEh1->currentIndex().column());
+        DBGridEh1->setFocus();
+        return;
     }
 }
 

@@ -1,0 +1,147 @@
+// The control window's own cost: a form-wide control run ("По всем таблицам
+// формы", form 12: tables 1000, 2100 and 3000) for every institution of the
+// demo database, driven through the real window offscreen, against the bare
+// KONT calls of the same condition numbers for the same institutions on the
+// same connection. Rounds alternate; the median round of each is reported.
+#include "control/control_launcher.h"
+#include "control/tf_check.h"
+#include "data/data_module.h"
+#include "data/text_codec.h"
+#include "fb/attachment.h"
+#include "fb/statement.h"
+#include "startup/error_report.h"
+#include "test_database.h"
+#include "ui/dialogs.h"
+#include "workspace/tf_main.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QSettings>
+#include <QTableView>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <vector>
+
+using namespace vexo;
+
+namespace {
+
+struct Pick {
+    QString lpu;
+    int row;  // in the window's institution grid
+};
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    test::TempDir folder("vexo-control-bench");
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QString::fromStdString(folder.path().string()));
+    test::useEmbeddedEngine();
+    const auto copy = folder.path() / "vexo.gdb";
+    std::filesystem::copy_file(VEXO_DEMO_DATABASE, copy);
+    fb::ConnectParams params;
+    params.database = copy.string();
+
+    data::TfDM dm;
+    dm.connectDatabase(params);
+    dm.openAll();
+    const QString programFolder = QString::fromStdString(folder.path().string()) + "/";
+    startup::ErrorReport errors(programFolder);
+    errors.exitProcess = [](int) {};
+    workspace::TfMain main(dm, errors);
+    main.setProgramFolder(programFolder);
+    const int year = static_cast<int>(dm.scalarInt("select max(GOD) from TBL where NTBL = 1"));
+    main.setClock([year] { return QDate(year, 11, 20); });
+    main.rights().setPasswordsOff();
+    main.show();
+    QApplication::processEvents();
+    main.showTableAt(1, "010101", "II", year, QString(), QString());
+
+    // The institutions that report form 12 in the period, and the numbers of its tables.
+    std::vector<QString> institutions;
+    {
+        fb::Statement st(dm.transaction(), "select distinct LPU from TBL where NTBL = 1 and PERIOD = 'II ' and GOD = ? order by LPU");
+        st.execute({static_cast<std::int64_t>(year)});
+        while (st.fetch()) institutions.push_back(data::fromCp1251(st.value(0).toText()).trimmed());
+    }
+    std::vector<long long> numbers;
+    {
+        fb::Statement st(dm.transaction(),
+                         "select p.A1 from USLK u join POKAZ p on p.A1 between u.USL1 and u.USL2 "
+                         "where u.FORMA in ('001', '002', '003') order by u.AUTOINC, p.A1");
+        st.execute();
+        while (st.fetch()) numbers.push_back(std::stoll(st.value(0).toText()));
+    }
+
+    struct Quiet : ui::DialogResponder {
+        ui::Answer message(const ui::MessageRequest& r) override { return r.defaultButton; }
+        std::optional<QString> input(const ui::InputRequest&) override { return std::nullopt; }
+    } quiet;
+    ui::ScopedResponder responder(&quiet);
+
+    std::vector<double> windowRounds, bareRounds;
+    long long conditionsPerRound = 0;
+    auto& launcher = control::ControlLauncher::install(main);
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    for (int round = 0; round < rounds; ++round) {
+        // The window: every institution, one batch each.
+        QElapsedTimer t;
+        launcher.setShowModal([&](control::ControlWindow& w) {
+            auto& check = dynamic_cast<control::TfCheck&>(w);
+            w.show();
+            w.FormShow();
+            check.CheckBox2->setChecked(true);
+            w.cbPeriod->setCurrentIndex(w.cbPeriod->findText(QStringLiteral("II квартал")));
+            t.start();
+            for (const QString& lpu : institutions) {
+                dm.lpu->locate("A", lpu);
+                w.dbgLpu->setCurrentIndex(w.dbgLpu->model()->index(dm.lpu->recNo(), 0));
+                w.btnCheck->click();
+            }
+            windowRounds.push_back(t.nsecsElapsed() / 1e6);
+            w.close();
+        });
+        launcher.launchCheck(control::RunMode::Check);
+
+        // Bare KONT: the same numbers for the same institutions.
+        t.start();
+        long long calls = 0;
+        {
+            fb::Statement kont(dm.transaction(), "select REFORM_FORMULA, EXT_NUMS, NUMS from KONT(?, ?, ?, ?, ?, ?, ?)");
+            for (const QString& lpu : institutions)
+                for (long long n : numbers) {
+                    char nformula[16];
+                    std::snprintf(nformula, sizeof nformula, "%08lld$-$", n);
+                    kont.execute({"one", data::toCp1251(lpu), "II ", std::to_string(year), "", "010", nformula});
+                    while (kont.fetch()) {
+                    }
+                    kont.close();
+                    ++calls;
+                }
+        }
+        bareRounds.push_back(t.nsecsElapsed() / 1e6);
+        conditionsPerRound = calls;
+    }
+    const double w = median(windowRounds), b = median(bareRounds);
+    std::printf("institutions %zu, conditions per round %lld, rounds %d\n", institutions.size(), conditionsPerRound,
+                rounds);
+    std::printf("window (batch over form 12, log, progress, events): %8.1f ms  %7.0f conditions/s\n", w,
+                conditionsPerRound / (w / 1000));
+    std::printf("bare KONT calls of the same numbers:                %8.1f ms  %7.0f conditions/s\n", b,
+                conditionsPerRound / (b / 1000));
+    std::printf("window overhead: %+.1f %%\n", (w / b - 1) * 100);
+    main.close();
+    return 0;
+}
