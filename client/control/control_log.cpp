@@ -17,7 +17,8 @@ AppError cannot(const QString& what, const QFile& file) {
 }  // namespace
 
 QString shortDateTime(const QDateTime& when) {
-    return QLocale(QLocale::Russian).toString(when, QLocale::ShortFormat);
+    static const QLocale russian(QLocale::Russian);
+    return russian.toString(when, QLocale::ShortFormat);
 }
 
 ControlLog::~ControlLog() {

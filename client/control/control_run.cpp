@@ -35,19 +35,23 @@ QString ControlRun::nformula(long long number, bool relative) {
 QString ControlRun::paddedPeriod(const QString& code) { return code.trimmed().leftJustified(3, ' '); }
 
 int ControlRun::dataCount(const ControlTable& table, const ControlScope& scope) {
-    const QString sql = "select cast(count(*) as integer) from " + scope.dataSet + " where period=" +
-                        data::sqlQuote(paddedPeriod(scope.periodCode)) + " and god=" + QString::number(scope.year) +
-                        " and lpu=" + data::sqlQuote(scope.lpu) + " and ntbl=" + QString::number(table.number);
-    return static_cast<int>(dm_.scalarInt(sql));
+    const bool svod = scope.dataSet == QStringLiteral("svod");
+    fb::Statement& count =
+        svod ? statement(countSvod_, "select cast(count(*) as integer) from svod where period=? and god=? and lpu=? and ntbl=?")
+             : statement(countTbl_, "select cast(count(*) as integer) from tbl where period=? and god=? and lpu=? and ntbl=?");
+    count.execute({cp(paddedPeriod(scope.periodCode)), static_cast<std::int64_t>(scope.year), cp(scope.lpu),
+                   static_cast<std::int64_t>(table.number)});
+    const int n = count.fetch() ? static_cast<int>(count.value(0).toInt64()) : 0;
+    count.close();
+    return n;
 }
 
 std::vector<std::pair<long long, long long>> ControlRun::ranges(int table) {
-    const QString sql = QStringLiteral("select USL1, USL2 from ") + (mode_ == RunMode::Check ? "UslK" : "UslC") +
-                        " where forma=" + data::sqlQuote(QString::number(table).rightJustified(3, '0')) +
-                        " order by autoinc ";
+    fb::Statement& st = mode_ == RunMode::Check
+                            ? statement(rangesK_, "select USL1, USL2 from UslK where forma=? order by autoinc ")
+                            : statement(rangesC_, "select USL1, USL2 from UslC where forma=? order by autoinc ");
     std::vector<std::pair<long long, long long>> out;
-    fb::Statement st(dm_.transaction(), cp(sql));
-    st.execute();
+    st.execute({cp(QString::number(table).rightJustified(3, '0'))});
     while (st.fetch()) {
         // Only numbers that read as integers take part in ranges.
         bool ok1 = false, ok2 = false;
@@ -55,19 +59,38 @@ std::vector<std::pair<long long, long long>> ControlRun::ranges(int table) {
         const long long b = text(st.value(1)).trimmed().toLongLong(&ok2);
         if (ok1 && ok2) out.emplace_back(a, b);
     }
+    st.close();
     return out;
 }
 
-ControlRun::Checked ControlRun::checkNumber(int table, const ControlScope& scope, long long number) {
-    const QString n8 = number8(number);
-    QString conditionText;
-    {
-        fb::Statement& find = statement(find_, "select A2 from POKAZ where A1 = ?");
-        find.execute({cp(n8)});
-        if (!find.fetch()) return Checked::Missing;
-        conditionText = text(find.value(0));
-        find.close();
+std::map<long long, QString> ControlRun::conditionTexts(long long first, long long last) {
+    fb::Statement& st = statement(texts_, "select A1, A2 from POKAZ where A1 between ? and ?");
+    st.execute({cp(number8(first)), cp(number8(last))});
+    std::map<long long, QString> out;
+    while (st.fetch()) {
+        // Conditions are addressed by eight digits.
+        const QString a1 = text(st.value(0)).trimmed();
+        bool ok = a1.size() == 8;
+        const long long n = ok ? a1.toLongLong(&ok) : 0;
+        if (ok && n >= first && n <= last) out.emplace(n, text(st.value(1)));
     }
+    st.close();
+    return out;
+}
+
+std::optional<QString> ControlRun::conditionText(long long number) {
+    fb::Statement& find = statement(find_, "select A2 from POKAZ where A1 = ?");
+    find.execute({cp(number8(number))});
+    std::optional<QString> out;
+    if (find.fetch()) out = text(find.value(0));
+    find.close();
+    return out;
+}
+
+ControlRun::Checked ControlRun::checkNumber(int table, const ControlScope& scope, long long number,
+                                            const std::optional<QString>& conditionText) {
+    if (!conditionText) return Checked::Missing;
+    const QString n8 = number8(number);
     Checked result = Checked::Clean;
     try {
         fb::Statement& kont = statement(kont_, "select REFORM_FORMULA, EXT_NUMS, NUMS from KONT(?, ?, ?, ?, ?, ?, ?)");
@@ -78,7 +101,7 @@ ControlRun::Checked ControlRun::checkNumber(int table, const ControlScope& scope
             result = Checked::Violated;
             Violation v{table, scope.lpu, scope.periodCode, scope.year, n8,
                         text(kont.value(0)), text(kont.value(1)), text(kont.value(2))};
-            if (log) log->violation(n8, conditionText, v.reformFormula, v.extNums, v.nums);
+            if (log) log->violation(n8, *conditionText, v.reformFormula, v.extNums, v.nums);
             violations_.push_back(std::move(v));
         }
         kont.close();
@@ -116,6 +139,9 @@ TableOutcome ControlRun::runTable(const ControlTable& table, const ControlScope&
         const auto [first, last] = list[k];
         if (last < first) continue;  // a range that stands for no condition
         const long long size = last - first + 1;
+        // The conditions of the range at once, as a located row would give them.
+        const std::map<long long, QString> conditions =
+            mode_ == RunMode::Check ? conditionTexts(first, last) : std::map<long long, QString>{};
         for (long long a = first; a <= last; ++a) {
             if (stopHere(out)) return out;
             if (progress)
@@ -132,7 +158,10 @@ TableOutcome ControlRun::runTable(const ControlTable& table, const ControlScope&
                 }
                 processedNumbers->insert(a);
             }
-            if (checkNumber(table.number, scope, a) == Checked::Violated) out.clean = false;
+            const auto found = conditions.find(a);
+            const std::optional<QString> condition =
+                found == conditions.end() ? std::nullopt : std::optional<QString>(found->second);
+            if (checkNumber(table.number, scope, a, condition) == Checked::Violated) out.clean = false;
         }
     }
     return out;
@@ -148,7 +177,7 @@ TableOutcome ControlRun::runConditions(const std::vector<long long>& numbers, co
             const auto [at, size] = place(i);
             progress(1, 1, at, size);
         }
-        const Checked c = checkNumber(0, scope, numbers[i]);
+        const Checked c = checkNumber(0, scope, numbers[i], conditionText(numbers[i]));
         if (c != Checked::Missing) out.processed = true;
         if (c == Checked::Violated) out.clean = false;
     }

@@ -3,6 +3,8 @@
 #include <QString>
 
 #include <functional>
+#include <map>
+#include <optional>
 #include <memory>
 #include <set>
 #include <vector>
@@ -111,8 +113,11 @@ public:
 
 private:
     enum class Checked { Missing, Clean, Violated };
-    // KONT for one number, when POKAZ has it.
-    Checked checkNumber(int table, const ControlScope& scope, long long number);
+    // KONT for one number, when POKAZ has it (its text given).
+    Checked checkNumber(int table, const ControlScope& scope, long long number,
+                        const std::optional<QString>& conditionText);
+    std::map<long long, QString> conditionTexts(long long first, long long last);
+    std::optional<QString> conditionText(long long number);
     bool stopHere(TableOutcome& out);
 
     // Prepared once for a run: a statement prepared per number would cost as
@@ -122,7 +127,7 @@ private:
     data::TfDM& dm_;
     RunMode mode_;
     std::vector<Violation> violations_;
-    std::unique_ptr<fb::Statement> find_, kont_, calc_;
+    std::unique_ptr<fb::Statement> find_, texts_, kont_, calc_, countTbl_, countSvod_, rangesK_, rangesC_;
 };
 
 // Which data set a table is checked in: the entered data ("tbl") when the

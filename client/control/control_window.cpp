@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -33,6 +34,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace vexo::control {
@@ -47,9 +49,21 @@ QLabel* image(QStyle::StandardPixmap which, const char* name, QWidget* parent) {
     return label;
 }
 
+}  // namespace
+
+void keepPlace(QWidget* w) {
+    QSizePolicy policy = w->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    w->setSizePolicy(policy);
+}
+
+namespace {
+
 int percent(int part, int whole) { return whole <= 0 ? 0 : static_cast<int>(std::lround(part * 100.0 / whole)); }
 
 }  // namespace
+
+int ControlWindow::eventsEveryMs_ = 40;
 
 QString violationEntry(const Violation& v) {
     QString where = v.table > 0 ? QStringLiteral("таблица %1, ").arg(v.table) : QString();
@@ -163,6 +177,15 @@ void ControlWindow::buildWindow() {
     layout->addLayout(result);
     layout->addLayout(buttons);
     resize(640, 560);
+
+    // What comes and goes with a run keeps its place: the window does not
+    // lay itself out anew at every table.
+    for (QWidget* w : {static_cast<QWidget*>(lblProgress1), static_cast<QWidget*>(ProgressBar1),
+                       static_cast<QWidget*>(iOk), static_cast<QWidget*>(iError), static_cast<QWidget*>(lblInfo),
+                       static_cast<QWidget*>(btnLog)})
+        keepPlace(w);
+    btnExit->setMinimumWidth(std::max(btnExit->sizeHint().width(),
+                                      btnExit->fontMetrics().horizontalAdvance(QStringLiteral("Прервать")) + 24));
 
     connect(btnCheck, &QPushButton::clicked, this, &ControlWindow::btnCheckClick);
     connect(btnExit, &QPushButton::clicked, this, &ControlWindow::btnExitClick);
@@ -321,6 +344,22 @@ bool ControlWindow::chooseDataSet(ControlScope& s) {
 
 void ControlWindow::setRunning(bool on) {
     running_ = on;
+    // A progress bar paints itself at once when its value changes: reset while hidden.
+    if (on) ProgressBar1->setValue(0);
+    // The busy look comes with the first events the run lets in: before
+    // them nobody can press anything, and a short run ends without it.
+    if (on && eventsEveryMs_ == 0) showBusy(true);
+    if (!on && busyShown_) showBusy(false);
+}
+
+void ControlWindow::showBusy(bool on) {
+    busyShown_ = on;
+    // What the last run showed goes when this one is seen to work.
+    if (on) {
+        hideResult();
+        btnLog->hide();
+        lblInfo->hide();
+    }
     btnExit->setText(on ? QStringLiteral("Прервать") : QStringLiteral("&Закрыть"));
     btnCheck->setEnabled(!on && !flags_.batchConsolidation && !flags_.oneCell);
     for (QWidget* w : {static_cast<QWidget*>(dbgLpu), static_cast<QWidget*>(lists), static_cast<QWidget*>(RG1),
@@ -328,7 +367,6 @@ void ControlWindow::setRunning(bool on) {
         w->setEnabled(!on);
     lblProgress1->setVisible(on);
     ProgressBar1->setVisible(on);
-    if (on) ProgressBar1->setValue(0);
 }
 
 void ControlWindow::showInfo(const QString& text) {
@@ -348,9 +386,26 @@ void ControlWindow::showResult(bool clean) {
 
 void ControlWindow::hookRun(ControlRun& run) {
     run.log = mode_ == RunMode::Check ? log_.get() : nullptr;
-    run.letEventsRun = [] { QApplication::processEvents(); };
+    // Painting the window between every two conditions would cost more than
+    // the conditions: the window takes its events, and shows the progress,
+    // a few dozen times a second (a run shorter than that shows none);
+    // "Прервать" is read before every number.
+    eventsClock_.start();
+    progressClock_.start();
+    run.letEventsRun = [this] { letEventsRun(); };
     run.interrupted = [this] { return interrupted_; };
-    run.progress = [this](int k, int ranges, int i, int size) { showProgress(k, ranges, i, size); };
+    run.progress = [this](int k, int ranges, int i, int size) {
+        if (eventsEveryMs_ > 0 && !progressClock_.hasExpired(eventsEveryMs_)) return;
+        showProgress(k, ranges, i, size);
+        progressClock_.start();
+    };
+}
+
+void ControlWindow::letEventsRun() {
+    if (eventsEveryMs_ > 0 && !eventsClock_.hasExpired(eventsEveryMs_)) return;
+    if (running_ && !busyShown_) showBusy(true);
+    QApplication::processEvents();
+    eventsClock_.start();
 }
 
 void ControlWindow::showProgress(int, int, int i, int size) {

@@ -3,6 +3,7 @@
 #include "control_run.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QStringList>
 
 #include <memory>
@@ -55,6 +56,9 @@ public:
     // The violation the log viewer went to (the window then closed); -1 for none.
     int chosenViolation() const { return chosen_; }
     QString logPath() const;
+    // How often a run lets events run and shows its progress; 0: before
+    // every number (tests that press "Прервать" at a given number).
+    static void setEventsInterval(int ms) { eventsEveryMs_ = ms; }
 
     // Components.
     QTableView* dbgLpu;
@@ -113,12 +117,16 @@ protected:
     // "tbl" or "svod" for the scope; false (after the message) when svod would not open.
     bool chooseDataSet(ControlScope& s);
     void setRunning(bool on);
+    // The look of a run: the controls frozen, "Прервать", the progress shown.
+    virtual void showBusy(bool on);
     void showInfo(const QString& text);
     void showResult(bool clean);
     void hideResult();
     // The run's hooks: events, "Прервать" and the progress of the window.
     void hookRun(ControlRun& run);
     virtual void showProgress(int k, int ranges, int i, int size);
+    // Pending events run, a few dozen times a second at most.
+    void letEventsRun();
     // The violations of the run go to the window's list.
     void keepViolations(ControlRun& run);
     // The relative-indicator box of group "999" is visible and unchecked.
@@ -136,6 +144,7 @@ protected:
     bool prepared_ = false;
     bool running_ = false;
     bool interrupted_ = false;
+    bool busyShown_ = false;
 
 private:
     void buildWindow();
@@ -143,6 +152,9 @@ private:
     void fillTableLists();
     void reloadColumnMetadata();
 
+    static int eventsEveryMs_;
+    QElapsedTimer eventsClock_;
+    QElapsedTimer progressClock_;
     QBoxLayout* options_ = nullptr;
     QBoxLayout* progress_ = nullptr;
     data::DatasetModel* lpuModel_ = nullptr;
@@ -150,6 +162,9 @@ private:
     bool openedSvod_ = false;
     int chosen_ = -1;
 };
+
+// A widget that is shown and hidden keeps its place in the layout.
+void keepPlace(QWidget* w);
 
 // Text of a violation in the log viewer's list.
 QString violationEntry(const Violation& v);

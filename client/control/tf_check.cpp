@@ -15,11 +15,13 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include "startup/placement_store.h"
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <optional>
 
 namespace vexo::control {
 
@@ -57,6 +59,8 @@ TfCheck::TfCheck(workspace::TfMain& main, RunMode mode, LaunchFlags flags, QWidg
     ProgressBar2->setObjectName("ProgressBar2");
     lblProgress2->hide();
     ProgressBar2->hide();
+    keepPlace(lblProgress2);
+    keepPlace(ProgressBar2);
     progressArea()->addWidget(lblProgress2);
     progressArea()->addWidget(ProgressBar2);
 }
@@ -91,6 +95,12 @@ void TfCheck::afterPrepare() {
     close();
 }
 
+void TfCheck::showBusy(bool on) {
+    ControlWindow::showBusy(on);
+    lblProgress2->setVisible(on);
+    ProgressBar2->setVisible(on);
+}
+
 bool TfCheck::relativeChecked() const {
     return mode_ == RunMode::Check && !CheckBox3->isHidden() && !CheckBox3->isChecked();
 }
@@ -101,6 +111,30 @@ void TfCheck::showProgress(int k, int ranges, int i, int size) {
     lblProgress2->setText(QString::number(i) + QStringLiteral(" из ") + QString::number(size));
     ProgressBar2->setValue(percent(i, size));
 }
+
+// The window at work: the hourglass, the controls frozen, the progress
+// shown, the data events off while CALC stores; all given back on every
+// way out of the run.
+class TfCheck::Busy {
+public:
+    explicit Busy(TfCheck& w) : w_(w) {
+        w_.setRunning(true);
+        w_.ProgressBar2->setValue(0);
+        if (w_.mode_ == RunMode::Count) w_.main_.setDataEventsEnabled(false);
+        w_.hookRun(*w_.run_);
+    }
+    ~Busy() {
+        w_.setRunning(false);
+        if (w_.mode_ == RunMode::Count) w_.main_.setDataEventsEnabled(true);
+        w_.keepViolations(*w_.run_);
+    }
+    Busy(const Busy&) = delete;
+    Busy& operator=(const Busy&) = delete;
+
+private:
+    TfCheck& w_;
+    ui::HourglassCursor hourglass_;
+};
 
 void TfCheck::btnCheckClick() {
     if (running_) return;
@@ -118,6 +152,8 @@ void TfCheck::btnCheckClick() {
                 return;
             }
             const TableEntry entry = visibleTables()[static_cast<size_t>(row)];
+            if (!chooseDataSet(s)) return;
+            Busy busy(*this);
             runOne(entry, s, false);
         } else {
             runBatch(s);
@@ -137,70 +173,75 @@ void TfCheck::runBatch(ControlScope s) {
     processedNumbers_.clear();
     violations_.clear();
     log_->open();
-    for (size_t i = 0; i < sourceTables_.size(); ++i) {
-        const TableEntry entry = sourceTables_[i];
-        if (entry.theme != theme || entry.table.formKod != form) continue;
-        QApplication::processEvents();
-        if (interrupted_) break;
+    std::optional<TableOutcome> last;
+    int shown = -1;
+    // Only shown: the run needs no column metadata.
+    const auto showTable = [this](int row) {
+        const QSignalBlocker quiet(ListBox1);
+        ListBox1->setCurrentRow(row);
+    };
+    {
+        Busy busy(*this);
         rbSource->setChecked(true);
         lists->setCurrentWidget(ListBox1);
-        ListBox1->setCurrentRow(static_cast<int>(i));
-        log_->tableHeader(QDateTime::currentDateTime(), s.year, s.lpuName, entry.table.formKod, entry.table.tblKod);
-        runOne(entry, s, true);
+        for (size_t i = 0; i < sourceTables_.size(); ++i) {
+            const TableEntry entry = sourceTables_[i];
+            if (entry.theme != theme || entry.table.formKod != form) continue;
+            letEventsRun();
+            if (interrupted_) break;
+            shown = static_cast<int>(i);
+            if (busyShown_) showTable(shown);
+            ControlScope table = s;
+            if (!chooseDataSet(table)) break;
+            log_->tableHeader(QDateTime::currentDateTime(), s.year, s.lpuName, entry.table.formKod,
+                              entry.table.tblKod);
+            last = runOne(entry, table, true);
+        }
     }
     log_->close();
+    if (shown >= 0) showTable(shown);
+    // The images as the last table left them; an error anywhere in the batch shows.
+    lblInfo->hide();
+    if (last && last->processed)
+        showResult(last->clean && batchClean_);
+    else if (!batchClean_)
+        showResult(false);
+    else
+        hideResult();
+    if (last) btnLog->show();
 }
 
-void TfCheck::runOne(const TableEntry& entry, ControlScope s, bool batch) {
-    if (!chooseDataSet(s)) return;
-    ui::HourglassCursor hourglass;
-    hideResult();
-    btnLog->hide();
-    lblInfo->hide();
-    setRunning(true);
-    lblProgress2->show();
-    ProgressBar2->show();
-    ProgressBar2->setValue(0);
-    if (mode_ == RunMode::Count) main_.setDataEventsEnabled(false);
+TableOutcome TfCheck::runOne(const TableEntry& entry, const ControlScope& s, bool batch) {
     if (mode_ == RunMode::Check && !batch) {
         violations_.clear();
         log_->open();
         log_->tableHeader(QDateTime::currentDateTime(), s.year, s.lpuName, entry.table.formKod, entry.table.tblKod);
     }
-    hookRun(*run_);
-    // Every way out of the run gives the controls and the data events back.
-    struct Release {
-        TfCheck& w;
-        ~Release() {
-            w.setRunning(false);
-            w.lblProgress2->hide();
-            w.ProgressBar2->hide();
-            if (w.mode_ == RunMode::Count) w.main_.setDataEventsEnabled(true);
-            w.keepViolations(*w.run_);
-        }
-    } release{*this};
     TableOutcome out;
     const auto runTable = [&] { out = run_->runTable(entry.table, s, batch, batch ? &processedNumbers_ : nullptr); };
-    // What a calculation stores reaches the database whole, or not at all.
-    if (mode_ == RunMode::Count)
-        main_.dataModule().runUnit(runTable);
-    else
-        runTable();
-    if (mode_ == RunMode::Check) writeClosingLines(out, batch);
     if (mode_ == RunMode::Count) {
+        // What a calculation stores reaches the database whole, or not at all.
+        main_.dataModule().runUnit(runTable);
         // The grid shows what CALC stored.
         data::Dataset* rows = main_.dataModule().tblYear;
         if (rows && rows->isOpen()) rows->refresh();
+    } else {
+        runTable();
+        writeClosingLines(out, batch);
     }
     // "Прервать" stops the batch too.
     if (out.interrupted) interrupted_ = true;
+    return out;
 }
 
 void TfCheck::writeClosingLines(const TableOutcome& out, bool batch) {
     if (!out.hasData) log_->line(out.ranges > 0 ? texts::kNoDataForControl : texts::kNoConditions);
     if (!out.clean) batchClean_ = false;
     if (out.processed) {
-        showResult(out.clean);
+        if (!batch) {
+            showResult(out.clean);
+            lblInfo->hide();
+        }
         if (out.clean) log_->line(texts::kNoErrors);
         if (out.repeated) log_->line(texts::kRepeated);
         if (out.interrupted) log_->line(texts::kInterrupted);
@@ -209,11 +250,13 @@ void TfCheck::writeClosingLines(const TableOutcome& out, bool batch) {
         if (out.repeated) log_->line(texts::kRepeated);
         log_->line(texts::kRule);
     } else {
+        hideResult();
         showInfo(out.ranges > 0 ? texts::kNoDataForControl : texts::kNoConditions);
     }
-    btnLog->show();
-    if (!batch) log_->close();
-    if (batch && !batchClean_) showResult(false);
+    if (!batch) {
+        btnLog->show();
+        log_->close();
+    }
 }
 
 }  // namespace vexo::control

@@ -35,12 +35,14 @@ protected:
     void prepareMode() override;
     void afterPrepare() override;
     void showProgress(int k, int ranges, int i, int size) override;
+    void showBusy(bool on) override;
     bool relativeChecked() const override;
 
 private:
     void runBatch(ControlScope s);
-    // One table of a single run or of a batch.
-    void runOne(const TableEntry& entry, ControlScope s, bool batch);
+    class Busy;
+    // One table of a single run or of a batch, the data set chosen.
+    TableOutcome runOne(const TableEntry& entry, const ControlScope& s, bool batch);
     void writeClosingLines(const TableOutcome& out, bool batch);
 
     std::set<long long> processedNumbers_;

@@ -44,9 +44,6 @@ void TfCheckInter::btnCheckClick() {
         s.theme = kDerivedTheme;
         s.relative = relativeChecked();
         ui::HourglassCursor hourglass;
-        hideResult();
-        lblInfo->hide();
-        btnLog->hide();
         violations_.clear();
         setRunning(true);
         struct Release {
@@ -64,8 +61,10 @@ void TfCheckInter::btnCheckClick() {
         const TableOutcome out = run_->runConditions(numbers, s, [&](size_t i) { return place(numbers, i); });
         if (out.processed) {
             showResult(out.clean);
+            lblInfo->hide();
             if (out.clean) log_->line(texts::kNoErrors);
         } else {
+            hideResult();
             showInfo(texts::kNoDataForControl);
             log_->line(texts::kNoDataForControl);
         }

@@ -96,6 +96,7 @@ TEST(InterFormControl, ARangeRunsItsConditionsWhateverTheirTable) {
     openDerived(demo);
     bool error = false;
     QString progress;
+    ControlWindow::setEventsInterval(0);
     demo.drive = [&](ControlWindow& w) {
         auto& mf = dynamic_cast<TfCheckMF&>(w);
         demo.pickInstitution(w, "010303");
@@ -105,7 +106,9 @@ TEST(InterFormControl, ARangeRunsItsConditionsWhateverTheirTable) {
         progress = mf.lblProgress1->text();
     };
     demo.main().mainMenu().action(M::InterFormControl)->trigger();
+    ControlWindow::setEventsInterval(40);
     EXPECT_TRUE(error);
+    // The place in the range, shown before every number here.
     EXPECT_EQ(progress, "6 из 6");
     // Doctors at the end of the year typed with a digit missing.
     EXPECT_EQ(numbers(demo), (std::set<QString>{"00200001", "00200004", "00200006"}));

@@ -169,6 +169,7 @@ TEST(TableControl, AFormBatchRunsASharedConditionOnce) {
 
 TEST(TableControl, InterruptStopsBeforeTheNextNumber) {
     ControlDemo demo;
+    ControlWindow::setEventsInterval(0);
     QString progress;
     controlTable(demo, 1, "010102", "II", "II квартал", [&](TfCheck& w) {
         // "Прервать" as soon as the first number shows.
@@ -183,29 +184,30 @@ TEST(TableControl, InterruptStopsBeforeTheNextNumber) {
     ASSERT_EQ(lines.size(), 8) << lines.join("\n").toStdString();
     EXPECT_EQ(lines[2], "001:  12,1000,1,3:13=12,1000,2П7,3:13");
     EXPECT_EQ(lines.mid(6), (QStringList{texts::kInterrupted, texts::kRule}));
+    ControlWindow::setEventsInterval(40);
 }
 
 TEST(TableControl, AConditionTheServerCannotCheckIsLoggedAndTheRunGoesOn) {
-    // The list table 2100 of form 41 is sorted by a column that does not exist.
+    // The list table 2100 of form 41 is sorted by a column that does not
+    // exist; the last condition of table 1000 never holds.
     ControlDemo demo({"UPDATE TBLNAME SET ORDERSP = 'XYZ' WHERE NTBL = 5",
-                      "UPDATE POKAZ SET A2 = '41,2100,1,3>=0' WHERE A1 = '00004001'"});
+                      "UPDATE POKAZ SET A2 = '41,2100,1,3>=0' WHERE A1 = '00004001'",
+                      "UPDATE POKAZ SET A2 = '41,1000,1,3<0' WHERE A1 = '00004005'"});
     bool error = false;
-    QString progress;
     controlTable(demo, 4, "010101", "Iп", "I полугодие", [&](TfCheck& w) {
-        QObject::connect(w.btnCheck, &QPushButton::clicked, &w, [&, p = &w] {
-            error = p->iError->isVisible() && !p->iOk->isVisible();
-            progress = p->lblProgress2->text();
-        });
+        QObject::connect(w.btnCheck, &QPushButton::clicked, &w,
+                         [&, p = &w] { error = p->iError->isVisible() && !p->iOk->isVisible(); });
     });
     demo.main().mainMenu().action(M::Control)->trigger();
     EXPECT_TRUE(error);
-    EXPECT_EQ(progress, "5 из 5");
     const QStringList lines = demo.logLines();
-    ASSERT_EQ(lines.size(), 4) << lines.join("\n").toStdString();
+    ASSERT_EQ(lines.size(), 9) << lines.join("\n").toStdString();
     EXPECT_EQ(lines[1], "-------------------------");
     EXPECT_TRUE(lines[2].startsWith("Ошибка при проверке условия 00004001: ")) << lines[2].toStdString();
     EXPECT_TRUE(lines[2].contains("XYZ")) << lines[2].toStdString();
-    EXPECT_EQ(lines[3], texts::kRule);
+    EXPECT_EQ(lines[3], "-------------------------");
+    EXPECT_EQ(lines[4], "005:  41,1000,1,3<0");
+    EXPECT_EQ(lines[8], texts::kRule);
     EXPECT_TRUE(demo.dialogs.messages.isEmpty());
 }
 
