@@ -112,10 +112,12 @@ void ControlWindow::buildWindow() {
     dbgLpu->setSelectionMode(QAbstractItemView::SingleSelection);
     dbgLpu->setEditTriggers(QAbstractItemView::NoEditTriggers);
     dbgLpu->verticalHeader()->hide();
+    dbgLpu->verticalHeader()->setDefaultSectionSize(dbgLpu->fontMetrics().height() + 6);
     dbgLpu->horizontalHeader()->setStretchLastSection(true);
 
     cbPeriod = new QComboBox(this);
     cbPeriod->setObjectName("cbPeriod");
+    cbPeriod->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     seYear = new QSpinBox(this);
     seYear->setObjectName("seYear");
     seYear->setRange(2002, 2099);

@@ -29,7 +29,9 @@ const char* const kSelectionKey = "TfCheckMG/selection";
 }  // namespace
 
 TfCheckInter::TfCheckInter(workspace::TfMain& main, LaunchFlags flags, QWidget* parent)
-    : ControlWindow(main, RunMode::Check, flags, parent) {}
+    : ControlWindow(main, RunMode::Check, flags, parent) {
+    lblTable->setText(QStringLiteral("Таблицы:"));
+}
 
 void TfCheckInter::btnCheckClick() {
     if (running_) return;
@@ -86,6 +88,7 @@ TfCheckMF::TfCheckMF(workspace::TfMain& main, LaunchFlags flags, QWidget* parent
     meRange = new QLineEdit(this);
     meRange->setObjectName("meRange");
     meRange->setInputMask(QStringLiteral("99999999-99999999"));
+    meRange->setFixedWidth(meRange->fontMetrics().horizontalAdvance(QStringLiteral("00000000-00000000")) + 16);
     meRange->setText(startup::placementStore()->value(kRangeKey, QStringLiteral("00000001-99999999")).toString());
     CheckBox3 = new QCheckBox(QStringLiteral("Без контроля относительных показателей"), this);
     CheckBox3->setObjectName("CheckBox3");
@@ -134,10 +137,12 @@ TfCheckMG::TfCheckMG(workspace::TfMain& main, LaunchFlags flags, QWidget* parent
     edForm = new QLineEdit(this);
     edForm->setObjectName("edForm");
     edForm->setMaxLength(3);
+    edForm->setFixedWidth(edForm->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 12);
     edForm->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]{0,3}"), edForm));
     edSection = new QLineEdit(this);
     edSection->setObjectName("edSection");
     edSection->setMaxLength(2);
+    edSection->setFixedWidth(edForm->width());
     edSection->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]{0,2}"), edSection));
     lblSelection = new QLabel(startup::placementStore()->value(kSelectionKey, QStringLiteral("(по всем формам)")).toString(), this);
     lblSelection->setObjectName("lblSelection");

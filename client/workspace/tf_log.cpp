@@ -1,16 +1,19 @@
 #include "tf_log.h"
 
 #include "data/text_codec.h"
+#include "tool_glyphs.h"
 #include "ui/dialogs.h"
 
 #include <QDesktopServices>
 #include <QFile>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include "startup/placement_store.h"
 #include <QSplitter>
+#include <QStyle>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -43,7 +46,12 @@ TfLog::TfLog(QString path, QString mode, QWidget* parent) : QDialog(parent), pat
 
     lstEntries = new QListWidget(this);
     lstEntries->setObjectName("lstEntries");
-    lstEntries->hide();
+    entries_ = new QWidget(this);
+    auto* entriesLayout = new QVBoxLayout(entries_);
+    entriesLayout->setContentsMargins(0, 0, 0, 0);
+    entriesLayout->addWidget(new QLabel(QStringLiteral("Нарушения (двойной щелчок — перейти к ячейке):"), entries_));
+    entriesLayout->addWidget(lstEntries);
+    entries_->hide();
     connect(lstEntries, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
         chosen_ = lstEntries->row(item);
         accept();
@@ -52,11 +60,13 @@ TfLog::TfLog(QString path, QString mode, QWidget* parent) : QDialog(parent), pat
     btnWord = new QPushButton(QStringLiteral("Экспорт в"), this);
     btnWord->setObjectName("btnWord");
     btnWord->setToolTip(QStringLiteral("Экспорт выбранной таблицы в MS Word"));
+    btnWord->setIcon(toolGlyph(MenuItem::ToolWord));
     // The document layer of the office output comes with its own build.
     btnWord->setEnabled(false);
     btnNotepad = new QPushButton(QStringLiteral("Экспорт в"), this);
     btnNotepad->setObjectName("btnNotepad");
     btnNotepad->setToolTip(QStringLiteral("Экспорт выбранной таблицы в блокнот"));
+    btnNotepad->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
     btnLoad = new QPushButton(QStringLiteral("Загрузить"), this);
     btnCancel = new QPushButton(QStringLiteral("Прервать"), this);
     if (mode == QStringLiteral("Check")) {
@@ -70,7 +80,9 @@ TfLog::TfLog(QString path, QString mode, QWidget* parent) : QDialog(parent), pat
 
     auto* split = new QSplitter(Qt::Vertical, this);
     split->addWidget(memo);
-    split->addWidget(lstEntries);
+    split->addWidget(entries_);
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(btnWord);
     buttons->addWidget(btnNotepad);
@@ -89,7 +101,7 @@ TfLog::~TfLog() { startup::placementStore()->setValue(kPlacement, saveGeometry()
 void TfLog::setEntries(const QStringList& entries) {
     lstEntries->clear();
     lstEntries->addItems(entries);
-    lstEntries->setVisible(!entries.isEmpty());
+    entries_->setVisible(!entries.isEmpty());
 }
 
 void TfLog::btnNotepadClick() {

@@ -43,6 +43,7 @@ public slots:
 
 private:
     QString path_;
+    QWidget* entries_ = nullptr;
     int chosen_ = -1;
 };
 

@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -327,4 +328,19 @@ TEST(TableControl, AnEditedRowIsSavedOrGivenUpBeforeTheWindow) {
                               std::to_string(demo.year) + " and \"ROW\"='001'"),
                   answer == ui::Answer::Ok ? "777.00" : before);
     }
+}
+
+TEST(TableControl, ALogThatCannotBeMadeIsToldAndTheWindowStaysUsable) {
+    ControlDemo demo;
+    // Something else holds the name of the log.
+    ASSERT_TRUE(QDir().mkpath(demo.logPath()));
+    bool usable = false;
+    controlTable(demo, 1, "010101", "I", "I квартал", [&](TfCheck& w) {
+        QObject::connect(w.btnCheck, &QPushButton::clicked, &w,
+                         [&, p = &w] { usable = !p->running() && p->btnCheck->isEnabled(); });
+    });
+    demo.main().mainMenu().action(M::Control)->trigger();
+    ASSERT_EQ(demo.dialogs.messages.size(), 1);
+    EXPECT_TRUE(demo.dialogs.messages[0].text.contains("протокол контроля")) << demo.dialogs.messages[0].text.toStdString();
+    EXPECT_TRUE(usable);
 }
