@@ -1,5 +1,7 @@
 #include "control_fixture.h"
 
+#include "placement_isolation.h"
+
 #include "data/dataset_model.h"
 #include "data/text_codec.h"
 #include "fb/attachment.h"
@@ -11,7 +13,6 @@
 #include <QFile>
 #include <QListWidget>
 #include <QRegularExpression>
-#include <QSettings>
 #include <QTableView>
 
 #include <gtest/gtest.h>
@@ -19,16 +20,6 @@
 #include <filesystem>
 
 namespace vexo::test {
-
-namespace {
-
-// Windows remember their boxes and places in a store of this test process.
-void isolatePlacementStore() {
-    static TempDir store("vexo-control-placement");
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QString::fromStdString(store.path().string()));
-}
-
-}  // namespace
 
 QString headerLine(int year, const QString& institution, const QString& form, const QString& table) {
     return QStringLiteral("[date] Год: %1, Территория: %2, Форма: %3, Таблица: %4").arg(year).arg(institution, form, table);

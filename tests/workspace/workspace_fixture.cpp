@@ -5,7 +5,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSettings>
 
 namespace vexo::test {
 
@@ -60,11 +59,6 @@ INSERT INTO UST3 (AUTOINC, A, B, C, D, E, F, G) VALUES (GEN_ID(GEN_COLUMNS_ID, 1
 const char* const kGroupTablesSql = R"SQL(
 INSERT INTO TBLNAMES (TBLNAME, FORMKOD, TBLKOD, NTBL, B, VIDSVODA, KOLROW) VALUES ('010', '0001200', '009000', '900', 'Ф.12 по группе', 'свод:_сумма', '7');
 )SQL";
-
-void isolatePlacementStore() {
-    static TempDir store("vexo-placement");
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QString::fromStdString(store.path().string()));
-}
 
 CatalogueDatabase::CatalogueDatabase(bool withGroupTables) {
     isolatePlacementStore();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/data_module.h"
+#include "placement_isolation.h"
 #include "qstring_print.h"
 #include "scripted_dialogs.h"
 #include "startup/error_report.h"
@@ -27,8 +28,6 @@ namespace vexo::test {
 extern const char* const kCatalogueSql;
 extern const char* const kGroupTablesSql;
 
-// The placement store of this test process lives in a temp folder.
-void isolatePlacementStore();
 
 // A database with the catalogue, and the data module connected to it.
 struct CatalogueDatabase {
