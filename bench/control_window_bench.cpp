@@ -1,8 +1,11 @@
 // The control window's own cost: a form-wide control run ("По всем таблицам
-// формы", form 12: tables 1000, 2100 and 3000) for every institution of the
-// demo database, driven through the real window offscreen, against the bare
-// KONT calls of the same condition numbers for the same institutions on the
-// same connection. Rounds alternate; the median round of each is reported.
+// формы", form 12: tables 1000, 2100 and 3000) for every institution that
+// reports it in the second quarter of the demo's last year, driven through the
+// real window offscreen: from the press of "Контроль" until the window has
+// painted its result (picking the institution is the user's, not timed).
+// Against it, the same batches through ControlRun without a window, and the
+// bare KONT calls of the numbers those runs reach, on the same connection.
+// Rounds turn the order; the median round of each is reported.
 #include "control/control_launcher.h"
 #include "control/control_log.h"
 #include "control/tf_check.h"
