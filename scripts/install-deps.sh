@@ -8,7 +8,9 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   firebird3.0-server-core firebird3.0-server firebird3.0-utils firebird-dev libfbclient2 libib-util
   qt6-base-dev fonts-dejavu-core xvfb xauth
-  libpugixml-dev libzip-dev
+  libpugixml-dev libzip-dev libxlsxwriter-dev
+  xdg-utils libreoffice-writer-nogui libreoffice-calc-nogui  # documents opened and converted
+  libxml2-utils  # xmllint: the tests check the packages the client writes
   clang libclang-rt-dev  # the fuzzing build of the server library (scripts/fuzz.sh)
 )
 
