@@ -39,6 +39,14 @@ QString fromCp1251(std::string_view bytes) {
     return out;
 }
 
+int cp1251Byte(char16_t u) {
+    if (u < 0x80) return u;
+    if (u >= 0x0410 && u <= 0x044F) return u - 0x0410 + 0xC0;  // А..я, the common case
+    for (int k = 0; k < 64; ++k)  // the rest of the table: 0x80..0xBF
+        if (kHigh[static_cast<size_t>(k)] == u) return 0x80 + k;
+    return -1;
+}
+
 namespace {
 
 // Converts the text; at a character without a Windows-1251 form returns its
@@ -47,29 +55,15 @@ qsizetype convert(const QString& text, std::string& out, bool lenient) {
     out.reserve(static_cast<size_t>(text.size()));
     qsizetype firstBad = -1;
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t u = text[i].unicode();
-        if (u < 0x80) {
-            out.push_back(static_cast<char>(u));
-            continue;
-        }
-        if (u >= 0x0410 && u <= 0x044F) {  // А..я, the common case
-            out.push_back(static_cast<char>(u - 0x0410 + 0xC0));
-            continue;
-        }
-        int found = -1;
-        for (int k = 0; k < 64; ++k)  // the rest of the table: 0x80..0xBF
-            if (kHigh[static_cast<size_t>(k)] == u) {
-                found = k;
-                break;
-            }
-        if (found < 0) {
+        const int byte = cp1251Byte(text[i].unicode());
+        if (byte < 0) {
             if (firstBad < 0) firstBad = i;
             if (!lenient) return firstBad;
             out.push_back('?');
             // The second half of a character beyond the basic plane is not another one.
             if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) ++i;
         } else {
-            out.push_back(static_cast<char>(0x80 + found));
+            out.push_back(static_cast<char>(byte));
         }
     }
     return firstBad;

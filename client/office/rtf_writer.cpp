@@ -1,9 +1,8 @@
-#include "office_error.h"
+#include "document_file.h"
 #include "plain_writers.h"
 
 #include "data/text_codec.h"
 
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -13,8 +12,8 @@ namespace {
 
 // Rich text carries Windows-1251 bytes as \'xx; a character the code page
 // has not is written as its Unicode number with "?" for old readers.
-std::string rtfText(const QString& text) {
-    std::string out;
+void appendText(std::string& out, const QString& text) {
+    static const char* const kHex = "0123456789abcdef";
     for (const QChar c : text) {
         const char16_t u = c.unicode();
         if (u == '\\' || u == '{' || u == '}') {
@@ -26,39 +25,33 @@ std::string rtfText(const QString& text) {
             out += static_cast<char>(u);
         } else if (u < 0x20) {
             out += ' ';
+        } else if (const int b = data::cp1251Byte(u); b >= 0) {
+            out += "\\'";
+            out += kHex[b >> 4];
+            out += kHex[b & 15];
         } else {
-            bool exact = true;
-            const std::string b = data::toCp1251(QString(c), &exact);
-            if (exact && b.size() == 1) {
-                char hex[8];
-                std::snprintf(hex, sizeof hex, "\\'%02x", static_cast<unsigned char>(b[0]));
-                out += hex;
-            } else {
-                out += "\\u" + std::to_string(static_cast<int16_t>(u)) + "?";
-            }
+            out += "\\u" + std::to_string(static_cast<int16_t>(u)) + "?";
         }
     }
-    return out;
 }
 
 constexpr int kPageWidth = 11906, kPageHeight = 16838, kMargin = 850;  // A4 in twips
 
-std::string row(const std::vector<QString>& texts, const std::vector<bool>& bold, const std::vector<bool>& right,
-                const std::vector<int>& edges) {
+// The row definition every row of the table shares: its cells' borders and edges.
+std::string rowDefinition(const std::vector<int>& edges) {
     std::string out = "\\trowd\\trgaph60\\trleft0";
     for (int edge : edges)
         out += "\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10\\clbrdrb\\brdrs\\brdrw10\\clbrdrr\\brdrs\\brdrw10\\cellx" +
                std::to_string(edge);
-    out += "\n";
-    for (size_t i = 0; i < texts.size(); ++i) {
-        out += "\\pard\\intbl";
-        out += right[i] ? "\\qr " : "\\ql ";
-        if (bold[i]) out += "\\b ";
-        out += rtfText(texts[i]);
-        if (bold[i]) out += "\\b0";
-        out += "\\cell\n";
-    }
-    return out + "\\row\n";
+    return out + "\n";
+}
+
+void appendCell(std::string& out, const QString& text, bool bold, bool right) {
+    out += right ? "\\pard\\intbl\\qr " : "\\pard\\intbl\\ql ";
+    if (bold) out += "\\b ";
+    appendText(out, text);
+    if (bold) out += "\\b0";
+    out += "\\cell\n";
 }
 
 }  // namespace
@@ -74,7 +67,10 @@ void writeRtf(const DocumentTable& table, const QString& path) {
     };
     for (int c = 0; c < table.columnCount(); ++c) measure(c, table.captions[c]);
     for (const auto& r : table.rows)
-        for (int c = 0; c < std::min(columns, static_cast<int>(r.size())); ++c) measure(c, r[static_cast<size_t>(c)].shown);
+        for (int c = 0; c < std::min(columns, static_cast<int>(r.size())); ++c) {
+            int& w = weight[static_cast<size_t>(c)];
+            w = std::max(w, std::min(static_cast<int>(r[static_cast<size_t>(c)].shown.size()), 40));
+        }
     int total = 0;
     for (int w : weight) total += w;
     const int usable = kPageWidth - 2 * kMargin;
@@ -89,33 +85,34 @@ void writeRtf(const DocumentTable& table, const QString& path) {
     doc += "\\paperw" + std::to_string(kPageWidth) + "\\paperh" + std::to_string(kPageHeight) + "\\margl" +
            std::to_string(kMargin) + "\\margr" + std::to_string(kMargin) + "\\margt" + std::to_string(kMargin) +
            "\\margb" + std::to_string(kMargin) + "\\f0\\fs18\n";
-    for (const QString& line : table.headings) doc += "\\pard\\plain\\f0\\fs20 " + rtfText(line) + "\\par\n";
-    {
-        std::vector<QString> texts;
-        for (const QString& c : table.captions) texts.push_back(QString(c).replace('|', '\n'));
-        doc += row(texts, std::vector<bool>(texts.size(), true), std::vector<bool>(texts.size(), false), edges);
+    for (const QString& line : table.headings) {
+        doc += "\\pard\\plain\\f0\\fs20 ";
+        appendText(doc, line);
+        doc += "\\par\n";
     }
+    const std::string definition = rowDefinition(edges);
+    // Grown once: a large table would otherwise be copied over and over.
+    doc.reserve(doc.size() + (table.rows.size() + 1) * (definition.size() + static_cast<size_t>(columns) * 48));
+    doc += definition;
+    for (const QString& c : table.captions) appendCell(doc, QString(c).replace('|', '\n'), true, false);
+    doc += "\\row\n";
     for (size_t r = 0; r < table.rows.size(); ++r) {
         const bool bold = table.lastRowBold && r + 1 == table.rows.size();
-        std::vector<QString> texts;
-        std::vector<bool> right;
+        const std::vector<DocumentCell>& cells = table.rows[r];
+        doc += definition;
         for (int c = 0; c < columns; ++c) {
-            const DocumentCell cell = c < static_cast<int>(table.rows[r].size()) ? table.rows[r][static_cast<size_t>(c)]
-                                                                                : DocumentCell::empty();
-            texts.push_back(cell.shown);
-            right.push_back(cell.kind == DocumentCell::Kind::Number);
+            if (c < static_cast<int>(cells.size())) {
+                const DocumentCell& cell = cells[static_cast<size_t>(c)];
+                appendCell(doc, cell.shown, bold || cell.bold, cell.kind == DocumentCell::Kind::Number);
+            } else {
+                appendCell(doc, QString(), bold, false);
+            }
         }
-        std::vector<bool> bolds(texts.size(), bold);
-        for (int c = 0; c < columns && c < static_cast<int>(table.rows[r].size()); ++c)
-            if (table.rows[r][static_cast<size_t>(c)].bold) bolds[static_cast<size_t>(c)] = true;
-        doc += row(texts, bolds, right, edges);
+        doc += "\\row\n";
     }
     doc += "\\pard\\par}\n";
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(doc.data(), static_cast<qint64>(doc.size())) != static_cast<qint64>(doc.size()) ||
-        !file.commit())
-        throw OfficeError(path, file.errorString());
+    writeDocumentFile(path, doc);
 }
 
 }  // namespace vexo::office

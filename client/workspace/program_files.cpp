@@ -42,7 +42,7 @@ bool ProgramFiles::hasComments(const QString& ntbl) const {
     return !ntbl.trimmed().isEmpty() && QFileInfo(commentsPath(ntbl)).isFile();
 }
 
-int ProgramFiles::deleteTemporaryFiles() const {
+int ProgramFiles::deleteTemporaryFiles(const QDateTime& runStarted) const {
     QDir temp(path("temp"));
     if (!temp.exists()) return 0;
     int deleted = 0;
@@ -52,6 +52,11 @@ int ProgramFiles::deleteTemporaryFiles() const {
         if (!QFile::remove(f.absoluteFilePath())) break;  // a file still open in an office program
         ++deleted;
     }
+    // Some shares keep file times in whole or even two seconds.
+    const QDateTime before = runStarted.addSecs(-2);
+    const QFileInfoList exports = temp.entryInfoList({QStringLiteral("export-*")}, QDir::Files, QDir::Name);
+    for (const QFileInfo& f : exports)
+        if (f.lastModified() < before && QFile::remove(f.absoluteFilePath())) ++deleted;
     return deleted;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 
 namespace vexo::workspace {
@@ -24,8 +25,10 @@ public:
     bool hasComments(const QString& ntbl) const;
 
     // Deletes temp/*.xls and temp/*.dot, stopping at the first file that
-    // cannot be deleted. Returns the number deleted.
-    int deleteTemporaryFiles() const;
+    // cannot be deleted, and the exported documents (temp/export-*) written
+    // before `runStarted`: this run's own may still be open in their programs.
+    // Returns the number deleted.
+    int deleteTemporaryFiles(const QDateTime& runStarted) const;
 
 private:
     QString folder_;

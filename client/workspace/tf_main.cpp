@@ -281,7 +281,7 @@ void TfMain::closeEvent(QCloseEvent* event) {
     savePlacement();
     catalogue_.clear();
     current_ = -1;
-    ProgramFiles(programFolder_).deleteTemporaryFiles();
+    ProgramFiles(programFolder_).deleteTemporaryFiles(runStarted_);
     event->accept();
 }
 

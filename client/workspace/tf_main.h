@@ -7,6 +7,7 @@
 #include "workspace_settings.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QMainWindow>
 #include <QPointer>
 
@@ -73,9 +74,11 @@ public:
     void setProgramFolder(const QString& folder);
     using Clock = std::function<QDate()>;
     void setClock(Clock clock) { clock_ = std::move(clock); }
-    // Opens a document with the system's handler (the manual, history, comments).
+    // Opens a document with the system's handler (the manual, history, comments,
+    // every exported document); false when no program could be started.
     using DocumentOpener = std::function<bool(const QString& path)>;
     void setDocumentOpener(DocumentOpener opener) { openDocument_ = std::move(opener); }
+    bool openDocument(const QString& path) const { return openDocument_ && openDocument_(path); }
     // An existing file chosen by the user; empty when cancelled.
     using FileChooser = std::function<QString(const QString& title, const QString& folder, const QString& filter)>;
     void setFileChooser(FileChooser chooser) { chooseFile_ = std::move(chooser); }
@@ -239,7 +242,6 @@ private:
     void savePlacement();
     void showUpperHalf(bool on);
     QString databaseText() const;
-    void openFile(const QString& path);
 
     // The grid and the data of the table (tf_main_grid.cpp, tf_main_data.cpp).
     void buildGrid();
@@ -269,6 +271,8 @@ private:
     startup::ErrorReport& errors_;
     startup::DatabaseConnection* connection_ = nullptr;
     QString programFolder_;
+    // Exports of earlier runs are removed at closing; this run's may still be open.
+    const QDateTime runStarted_ = QDateTime::currentDateTime();
     Clock clock_;
     DocumentOpener openDocument_;
     FileChooser chooseFile_;

@@ -140,10 +140,6 @@ void TfMain::miFullScreenClick(bool checked) {
     if (tableAccessible_) DBGridEh1->mainView()->setFocus(Qt::OtherFocusReason);
 }
 
-void TfMain::openFile(const QString& path) {
-    if (openDocument_) openDocument_(path);
-}
-
 void TfMain::miManualClick() {
     const ProgramFiles files(programFolder_);
     QString path = files.manualPath();
@@ -162,7 +158,7 @@ void TfMain::miManualClick() {
     }
     if (!path.isEmpty()) {
         ui::HourglassCursor hourglass;
-        openFile(path);
+        openDocument(path);
     }
     stPanel2->setText(databaseText());
 }
@@ -173,7 +169,7 @@ void TfMain::miHistoryClick() {
         ui::showWarning(QStringLiteral("Файл \"history.txt\" не найден!"));
         return;
     }
-    openFile(path);
+    openDocument(path);
 }
 
 void TfMain::btnCommentsClick() {
@@ -183,7 +179,7 @@ void TfMain::btnCommentsClick() {
         ui::showWarning(QStringLiteral("Файл с комментариями к данной таблице не найден!"));
         return;
     }
-    openFile(path);
+    openDocument(path);
 }
 
 void TfMain::miAboutClick() {

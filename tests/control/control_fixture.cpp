@@ -1,7 +1,5 @@
 #include "control_fixture.h"
 
-#include "placement_isolation.h"
-
 #include "data/dataset_model.h"
 #include "data/text_codec.h"
 #include "fb/attachment.h"
@@ -25,31 +23,8 @@ QString headerLine(int year, const QString& institution, const QString& form, co
     return QStringLiteral("[date] Год: %1, Территория: %2, Форма: %3, Таблица: %4").arg(year).arg(institution, form, table);
 }
 
-ControlDemo::ControlDemo(const std::vector<std::string>& setupSql) {
-    isolatePlacementStore();
-    useEmbeddedEngine();
-    const std::filesystem::path copy = folder_.path() / "vexo.gdb";
-    std::filesystem::copy_file(VEXO_DEMO_DATABASE, copy);
-    params_.database = copy.string();
-    {
-        fb::Attachment other = fb::Attachment::attach(params_);
-        for (const std::string& sql : setupSql) runCommitted(other, sql);
-        year = std::stoi(readCommitted(other, "select max(GOD) from TBL where NTBL = 1"));
-        other.detach();
-    }
-    dm.connectDatabase(params_);
-    dm.openAll();
-    errors_ = std::make_unique<startup::ErrorReport>(folder());
-    errors_->exitProcess = [](int) {};
-    errors_->showDatabaseError = [this](const QString& text, long, const QString&) {
-        dialogs.message({text, QStringLiteral("Ошибка"), ui::Icon::Error, ui::Buttons::Ok, ui::Answer::Ok});
-    };
-    main_ = std::make_unique<workspace::TfMain>(dm, *errors_);
-    main_->setProgramFolder(folder());
-    const int y = year;
-    main_->setClock([y] { return QDate(y, 11, 20); });
-    main_->rights().setPasswordsOff();
-    launcher_ = &control::ControlLauncher::install(*main_);
+ControlDemo::ControlDemo(const std::vector<std::string>& setupSql) : DemoMain(setupSql) {
+    launcher_ = &control::ControlLauncher::install(main());
     launcher_->setShowModal([this](control::ControlWindow& w) {
         ++launched;
         w.show();
@@ -57,22 +32,6 @@ ControlDemo::ControlDemo(const std::vector<std::string>& setupSql) {
         if (drive) drive(w);
         if (w.isVisible()) w.close();
     });
-    main_->show();
-    QApplication::processEvents();
-}
-
-ControlDemo::~ControlDemo() {
-    if (main_) main_->close();
-    main_.reset();
-}
-
-QString ControlDemo::folder() const { return QString::fromStdString(folder_.path().string()) + "/"; }
-
-void ControlDemo::openTable(int table, const QString& lpu, const QString& period, int y) {
-    main_->showTableAt(table, lpu, period, y, QString(), QString());
-    QApplication::processEvents();
-    ASSERT_NE(main_->currentTableInfo(), nullptr);
-    ASSERT_EQ(main_->currentTableInfo()->ntbl.trimmed().toInt(), table);
 }
 
 void ControlDemo::pickInstitution(control::ControlWindow& w, const QString& code) {
@@ -89,8 +48,8 @@ void ControlDemo::pickPeriod(control::ControlWindow& w, const QString& name) {
 
 void ControlDemo::pickTable(control::ControlWindow& w, int table) {
     QString title;
-    for (int i = 0; i < main_->catalogue().tableCount(); ++i)
-        if (main_->catalogue().table(i).ntbl.trimmed().toInt() == table) title = main_->catalogue().table(i).title;
+    for (int i = 0; i < main().catalogue().tableCount(); ++i)
+        if (main().catalogue().table(i).ntbl.trimmed().toInt() == table) title = main().catalogue().table(i).title;
     const auto found = w.ListBox1->findItems(title, Qt::MatchExactly);
     ASSERT_FALSE(found.isEmpty()) << table;
     w.ListBox1->setCurrentItem(found.front());
@@ -112,19 +71,6 @@ QStringList ControlDemo::logLines() const {
     static const QRegularExpression stamp(QStringLiteral("^\\[\\d{2}\\.\\d{2}\\.\\d{4} \\d{1,2}:\\d{2}\\]"));
     for (QString& line : lines) line.replace(stamp, QStringLiteral("[date]"));
     return lines;
-}
-
-std::string ControlDemo::stored(const std::string& sql) {
-    fb::Attachment other = fb::Attachment::attach(params_);
-    const std::string value = readCommitted(other, sql);
-    other.detach();
-    return value;
-}
-
-void ControlDemo::run(const std::string& sql) {
-    fb::Attachment other = fb::Attachment::attach(params_);
-    runCommitted(other, sql);
-    other.detach();
 }
 
 }  // namespace vexo::test

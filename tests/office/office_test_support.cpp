@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QUuid>
 
 #include <gtest/gtest.h>
@@ -46,6 +47,84 @@ std::vector<QString> convertWithOffice(const QStringList& files, const QString& 
         texts.push_back(QString::fromUtf8(converted.readAll()));
     }
     return texts;
+}
+
+namespace {
+
+QString cellText(QString html) {
+    static const QRegularExpression breaks(QStringLiteral("<br[^>]*>"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression tags(QStringLiteral("<[^>]*>"));
+    html.replace(breaks, QStringLiteral("\n"));
+    html.remove(tags);
+    html.replace(QStringLiteral("&nbsp;"), QStringLiteral(" "));
+    html.replace(QStringLiteral("&lt;"), QStringLiteral("<"));
+    html.replace(QStringLiteral("&gt;"), QStringLiteral(">"));
+    html.replace(QStringLiteral("&quot;"), QStringLiteral("\""));
+    html.replace(QStringLiteral("&#39;"), QStringLiteral("'"));
+    html.replace(QStringLiteral("&apos;"), QStringLiteral("'"));
+    html.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+    return html.simplified();
+}
+
+}  // namespace
+
+std::vector<PageTable> tablesOfPage(const QString& html) {
+    static const QRegularExpression table(QStringLiteral("<table\\b(.*?)</table>"),
+                                          QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression row(QStringLiteral("<tr\\b(.*?)</tr>"),
+                                        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression cell(QStringLiteral("<t[dh]\\b[^>]*>(.*?)</t[dh]>"),
+                                         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    std::vector<PageTable> tables;
+    for (auto t = table.globalMatch(html); t.hasNext();) {
+        PageTable rows;
+        const QString body = t.next().captured(1);
+        for (auto r = row.globalMatch(body); r.hasNext();) {
+            QStringList cells;
+            const QString tr = r.next().captured(1);
+            for (auto c = cell.globalMatch(tr); c.hasNext();) cells << cellText(c.next().captured(1));
+            rows.push_back(cells);
+        }
+        tables.push_back(rows);
+    }
+    return tables;
+}
+
+std::vector<QStringList> csvRows(const QString& csv) {
+    std::vector<QStringList> rows;
+    QStringList fields;
+    QString field;
+    bool quoted = false;
+    for (qsizetype i = 0; i < csv.size(); ++i) {
+        const QChar ch = csv[i];
+        if (quoted) {
+            if (ch == '"' && i + 1 < csv.size() && csv[i + 1] == '"') {
+                field += '"';
+                ++i;
+            } else if (ch == '"') {
+                quoted = false;
+            } else {
+                field += ch;
+            }
+        } else if (ch == '"') {
+            quoted = true;
+        } else if (ch == ',') {
+            fields << field;
+            field.clear();
+        } else if (ch == '\n') {
+            fields << field;
+            field.clear();
+            rows.push_back(fields);
+            fields.clear();
+        } else if (ch != '\r') {
+            field += ch;
+        }
+    }
+    if (!field.isEmpty() || !fields.isEmpty()) {
+        fields << field;
+        rows.push_back(fields);
+    }
+    return rows;
 }
 
 }  // namespace vexo::test

@@ -17,3 +17,14 @@ inline std::vector<QString> convertToText(const QStringList& files, const QStrin
 }
 
 }  // namespace vexo::test
+
+namespace vexo::test {
+
+// The tables of a page as LibreOffice wrote it: tables, rows, cell texts
+// (tags dropped, entities decoded, blanks collapsed).
+using PageTable = std::vector<QStringList>;
+std::vector<PageTable> tablesOfPage(const QString& html);
+// The rows of a CSV text as LibreOffice writes it (comma, quoted fields).
+std::vector<QStringList> csvRows(const QString& csv);
+
+}  // namespace vexo::test

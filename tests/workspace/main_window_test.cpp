@@ -558,10 +558,18 @@ TEST(MainWindow, CloseDeletesTheTemporaryOfficeFiles) {
     ws.writeFile("temp/a.xls");
     ws.writeFile("temp/b.dot");
     ws.writeFile("temp/keep.txt");
+    // An export of an earlier run goes; one of this run may still be open and stays.
+    ws.writeFile("temp/export-word-1-20261201-101010-000.docx");
+    QFile earlier(ws.folder() + "temp/export-word-1-20261201-101010-000.docx");
+    ASSERT_TRUE(earlier.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(earlier.setFileTime(QDateTime::currentDateTime().addDays(-1), QFileDevice::FileModificationTime));
+    earlier.close();
     TfMain& w = ws.show();
+    ws.writeFile("temp/export-sheet-1-20261212-101010-000.xlsx");
     item(w, M::Exit)->trigger();
     EXPECT_FALSE(w.isVisible());
-    EXPECT_EQ(QDir(ws.folder() + "temp").entryList(QDir::Files), QStringList{"keep.txt"});
+    EXPECT_EQ(QDir(ws.folder() + "temp").entryList(QDir::Files),
+              (QStringList{"export-sheet-1-20261212-101010-000.xlsx", "keep.txt"}));
     EXPECT_EQ(w.catalogue().tableCount(), 0);
 }
 

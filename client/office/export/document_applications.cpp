@@ -1,5 +1,6 @@
 #include "document_applications.h"
 
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -28,8 +29,10 @@ bool applicationInstalled(DocumentKind kind, OfficeFamily family) {
     return !QString::fromUtf8(query.readAllStandardOutput()).trimmed().isEmpty();
 }
 
-bool openWithApplication(const QString& path, DocumentKind kind, OfficeFamily family) {
-    if (family == OfficeFamily::OpenDocument && kind != DocumentKind::WebPage)
+bool openWithApplication(const QString& path) {
+    static const QStringList openDocument{QStringLiteral("odt"), QStringLiteral("ods"), QStringLiteral("ott"),
+                                          QStringLiteral("ots")};
+    if (openDocument.contains(QFileInfo(path).suffix().toLower()))
         return QProcess::startDetached(QStringLiteral("soffice"), {QStringLiteral("--norestore"), path});
     return QProcess::startDetached(QStringLiteral("xdg-open"), {path});
 }

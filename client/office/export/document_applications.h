@@ -13,9 +13,10 @@ enum class DocumentKind { WordProcessor, Spreadsheet, WebPage };
 // Whether a program for the kind is there: a default handler of the
 // format (Microsoft formats, pages) or LibreOffice (OpenDocument).
 bool applicationInstalled(DocumentKind kind, OfficeFamily family);
-// Opens the document with that program, not waiting for it; false when it
-// could not be started.
-bool openWithApplication(const QString& path, DocumentKind kind, OfficeFamily family);
+// Opens a document with its program, not waiting for it: OpenDocument files
+// with LibreOffice, the rest with the desktop's handler; false when none
+// could be started.
+bool openWithApplication(const QString& path);
 
 // "На Вашем компьютере не установлена программа …" for the kind and family.
 QString notInstalledText(DocumentKind kind, OfficeFamily family);

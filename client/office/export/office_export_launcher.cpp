@@ -80,11 +80,12 @@ private:
 
 OfficeExportLauncher& OfficeExportLauncher::install(workspace::TfMain& main) {
     auto* launcher = new OfficeExportLauncher(main);  // owned by the main window
+    main.setDocumentOpener(&openWithApplication);
     return *launcher;
 }
 
 OfficeExportLauncher::OfficeExportLauncher(workspace::TfMain& main)
-    : QObject(&main), main_(main), installed_(&applicationInstalled), open_(&openWithApplication) {
+    : QObject(&main), main_(main), installed_(&applicationInstalled) {
     setObjectName("OfficeExportLauncher");
     main.setMenuHandler(MenuItem::ExportWord, [this] { exportToWordProcessor(); });
     main.setMenuHandler(MenuItem::ExportExcel, [this] { guarded([this] { run(DocumentKind::Spreadsheet); }); });
@@ -159,7 +160,59 @@ GridExportJob OfficeExportLauncher::jobFor(DocumentKind kind, OfficeFamily famil
 void OfficeExportLauncher::run(DocumentKind kind) {
     const workspace::CatalogueTable* table = main_.currentTableInfo();
     if (!table || !main_.DBGridEh1) return;
-    if (!main_.rights().mayView(table->ntbl)) throw AppError(workspace::TfMain::kNoRights);
+    runExport(kind, *table, *main_.DBGridEh1,
+              [&](OfficeFamily family, const OfficeFiles& files) { return jobFor(kind, family, files); });
+}
+
+void OfficeExportLauncher::exportConsolidation(DocumentKind kind, const ConsolidationSource& source) {
+    if (kind == DocumentKind::WordProcessor && running_) {
+        stopRequested_ = true;
+        return;
+    }
+    guarded([&] {
+        if (!source.table || !source.grid) return;
+        runExport(kind, *source.table, *source.grid, [&](OfficeFamily family, const OfficeFiles& files) {
+            return consolidationJob(kind, family, files, source);
+        });
+    });
+}
+
+GridExportJob OfficeExportLauncher::consolidationJob(DocumentKind kind, OfficeFamily family, const OfficeFiles& files,
+                                                     const ConsolidationSource& source) const {
+    const workspace::WorkspaceSettings& settings = main_.settings();
+    GridExportJob job;
+    job.origin = ExportOrigin::Consolidation;
+    job.kind.list = source.table->vidSvoda.trimmed() == kListKind;
+    job.kind.consolidatedSum = source.consolidatedSum;
+    job.family = family;
+    job.tableNumber = source.table->ntbl.trimmed().toInt();
+    job.title = source.table->title;
+    job.isBold = source.table->isBold;
+    job.signatures = source.table->podpis.trimmed() == QStringLiteral("+");
+    job.fixedRows = main_.rowMode();
+    job.showRowNumbers = settings.showNstr;
+    job.onlyNonEmpty = settings.expEmpty;
+    job.institutionName = source.territoryName;
+    job.institutionCode = source.territoryCode;
+    job.institutionShown = !source.territoryName.isEmpty() && !job.kind.list;
+    job.periodName = source.periodName;
+    job.year = source.year;
+    job.composition = source.composition;
+    if (settings.dotUsed) {
+        // A consolidated sum has forms of its own.
+        if (kind == DocumentKind::WordProcessor) job.wordTemplate = files.wordTemplate(job.tableNumber, source.consolidatedSum);
+        if (kind == DocumentKind::Spreadsheet) job.sheetTemplate = files.sheetTemplate(job.tableNumber, source.consolidatedSum);
+    }
+    job.wordBase = files.wordBase();
+    job.sheetBase = files.sheetBase();
+    job.outputFolder = files.outputFolder();
+    return job;
+}
+
+void OfficeExportLauncher::runExport(DocumentKind kind, const workspace::CatalogueTable& table,
+                                     const grid::TDBGridEh& gridView,
+                                     const std::function<GridExportJob(OfficeFamily, const OfficeFiles&)>& gather) {
+    if (!main_.rights().mayView(table.ntbl)) throw AppError(workspace::TfMain::kNoRights);
     // What is still typed belongs to the table handed on.
     if (!main_.settleEditsForWindow()) return;
     const OfficeFamily family = main_.settings().rgMsOo == 1 ? OfficeFamily::OpenDocument : OfficeFamily::Microsoft;
@@ -168,11 +221,11 @@ void OfficeExportLauncher::run(DocumentKind kind) {
 
     OfficeFiles files(main_.programFolder(), family);
     if (converter_) files.setConverter(converter_);
-    GridExportJob job = jobFor(kind, family, files);
+    GridExportJob job = gather(family, files);
     const bool fillsForm = (kind == DocumentKind::WordProcessor && !job.wordTemplate.isEmpty()) ||
                            (kind == DocumentKind::Spreadsheet && (!job.sheetTemplate.isEmpty() || family == OfficeFamily::OpenDocument));
-    const GridSnapshot grid = snapshotOf(*main_.DBGridEh1);
-    const GridSnapshot selection = selectionOf(*main_.DBGridEh1);
+    const GridSnapshot grid = snapshotOf(gridView);
+    const GridSnapshot selection = selectionOf(gridView);
 
     GridExport exporter(job);
     int rows = 0;
@@ -201,7 +254,7 @@ void OfficeExportLauncher::run(DocumentKind kind) {
         }
     }
     lastDocument_ = path;
-    if (!open_(path, kind, family)) throw ExportRefused(notInstalledText(kind, family), ExportRefused::Icon::Warning);
+    if (!main_.openDocument(path)) throw ExportRefused(notInstalledText(kind, family), ExportRefused::Icon::Warning);
 }
 
 }  // namespace vexo::office

@@ -7,8 +7,12 @@
 
 #include <functional>
 
+namespace vexo::grid {
+class TDBGridEh;
+}
 namespace vexo::workspace {
 class TfMain;
+struct CatalogueTable;
 }
 
 namespace vexo::office {
@@ -27,13 +31,10 @@ public:
     static OfficeExportLauncher& install(workspace::TfMain& main);
     explicit OfficeExportLauncher(workspace::TfMain& main);
 
-    // The desktop's programs, replaced by tests.
+    // Whether the desktop has a program for a kind of document; replaced by
+    // tests. Documents are opened through the main window's opener.
     using Installed = std::function<bool(DocumentKind, OfficeFamily)>;
-    using Opener = std::function<bool(const QString& path, DocumentKind, OfficeFamily)>;
-    void setApplications(Installed installed, Opener opener) {
-        installed_ = std::move(installed);
-        open_ = std::move(opener);
-    }
+    void setInstalledCheck(Installed installed) { installed_ = std::move(installed); }
     // Converts old binary forms; LibreOffice unless a test says otherwise.
     void setConverter(std::function<bool(const QString&, const QString&, const QString&)> converter) {
         converter_ = std::move(converter);
@@ -44,6 +45,21 @@ public:
     void exportToWordProcessor();
     void exportToSpreadsheet();
     void exportToWebPage();
+
+    // What the consolidation window hands over: its grid and table, the
+    // territory consolidated, its period and the composition text (its
+    // members, one per line; empty when none was shown).
+    struct ConsolidationSource {
+        const grid::TDBGridEh* grid = nullptr;
+        const workspace::CatalogueTable* table = nullptr;
+        bool consolidatedSum = false;  // the kind "свод:_сумма"
+        QString territoryName;
+        QString territoryCode;
+        QString periodName;
+        int year = 0;
+        QString composition;
+    };
+    void exportConsolidation(DocumentKind kind, const ConsolidationSource& source);
     bool running() const { return running_; }
     void requestStop() { stopRequested_ = true; }
     // The document the last export wrote.
@@ -51,12 +67,15 @@ public:
 
 private:
     GridExportJob jobFor(DocumentKind kind, OfficeFamily family, const OfficeFiles& files) const;
+    GridExportJob consolidationJob(DocumentKind kind, OfficeFamily family, const OfficeFiles& files,
+                                   const ConsolidationSource& source) const;
     void run(DocumentKind kind);
+    void runExport(DocumentKind kind, const workspace::CatalogueTable& table, const grid::TDBGridEh& grid,
+                   const std::function<GridExportJob(OfficeFamily, const OfficeFiles&)>& gather);
     void guarded(const std::function<void()>& action);
 
     workspace::TfMain& main_;
     Installed installed_;
-    Opener open_;
     std::function<bool(const QString&, const QString&, const QString&)> converter_;
     bool running_ = false;
     bool stopRequested_ = false;

@@ -1,0 +1,72 @@
+#include "demo_main.h"
+
+#include "placement_isolation.h"
+
+#include "fb/attachment.h"
+#include "workspace/tf_main.h"
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace vexo::test {
+
+DemoMain::DemoMain(const std::vector<std::string>& setupSql, const std::function<void(workspace::TfMain&)>& beforeShow) {
+    isolatePlacementStore();
+    useEmbeddedEngine();
+    const std::filesystem::path copy = folder_.path() / "vexo.gdb";
+    std::filesystem::copy_file(VEXO_DEMO_DATABASE, copy);
+    params_.database = copy.string();
+    {
+        fb::Attachment other = fb::Attachment::attach(params_);
+        for (const std::string& sql : setupSql) runCommitted(other, sql);
+        year = std::stoi(readCommitted(other, "select max(GOD) from TBL where NTBL = 1"));
+        other.detach();
+    }
+    dm.connectDatabase(params_);
+    dm.openAll();
+    errors_ = std::make_unique<startup::ErrorReport>(folder());
+    errors_->exitProcess = [](int) {};
+    errors_->showDatabaseError = [this](const QString& text, long, const QString&) {
+        dialogs.message({text, QStringLiteral("Ошибка"), ui::Icon::Error, ui::Buttons::Ok, ui::Answer::Ok});
+    };
+    main_ = std::make_unique<workspace::TfMain>(dm, *errors_);
+    main_->setProgramFolder(folder());
+    const int y = year;
+    main_->setClock([y] { return QDate(y, 11, 20); });
+    main_->rights().setPasswordsOff();
+    if (beforeShow) beforeShow(*main_);
+    main_->show();
+    QApplication::processEvents();
+}
+
+DemoMain::~DemoMain() {
+    if (main_) main_->close();
+    main_.reset();
+}
+
+QString DemoMain::folder() const { return QString::fromStdString(folder_.path().string()) + "/"; }
+
+void DemoMain::openTable(int table, const QString& lpu, const QString& period, int y) {
+    main_->showTableAt(table, lpu, period, y, QString(), QString());
+    QApplication::processEvents();
+    ASSERT_NE(main_->currentTableInfo(), nullptr);
+    ASSERT_EQ(main_->currentTableInfo()->ntbl.trimmed().toInt(), table);
+}
+
+std::string DemoMain::stored(const std::string& sql) {
+    fb::Attachment other = fb::Attachment::attach(params_);
+    const std::string value = readCommitted(other, sql);
+    other.detach();
+    return value;
+}
+
+void DemoMain::run(const std::string& sql) {
+    fb::Attachment other = fb::Attachment::attach(params_);
+    runCommitted(other, sql);
+    other.detach();
+}
+
+}  // namespace vexo::test
