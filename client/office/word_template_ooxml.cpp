@@ -357,7 +357,15 @@ pugi::xml_node OoxmlTemplate::emptyCell(pugi::xml_node cell) {
     if (!run) run = paragraph.find_child([&](pugi::xml_node c) { return named(c, w_.r); });
 
     pugi::xml_node kept;
-    if (run) {
+    if (run && run.parent() == paragraph) {
+        // Emptied where it stands: no copy made and dropped for every cell of a long table.
+        kept = run;
+        for (pugi::xml_node c = run.first_child(); c;) {
+            pugi::xml_node next = c.next_sibling();
+            if (!named(c, w_.rPr)) run.remove_child(c);
+            c = next;
+        }
+    } else if (run) {
         kept = paragraph.append_child(w_.r.c_str());
         if (pugi::xml_node props = run.child(w_.rPr.c_str())) kept.append_copy(props);
     }
