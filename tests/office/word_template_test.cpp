@@ -402,10 +402,10 @@ std::vector<Case> cases() {
              // Each value took the formatting of its marker's first character.
              EXPECT_EQ(v.bold.count(kName), 2);
          }},
-        {"markers-in-header-and-footer",
+        {"markers-in-header-footer-and-tables",
          [](Family f) {
              WordPieces p;
-             p.body = paragraph(f, {{"Тело: [лпу]"}});
+             p.body = paragraph(f, {{"Тело: [лпу]"}}) + table(f, {{{"Учреждение"}, {"[лпу] / [отчетный период]"}}}, p.styles);
              p.header = paragraph(f, {{"Учреждение: "}, {"[лп", 'b'}, {"у]"}});
              p.footer = paragraph(f, {{"[отчетный период]"}});
              return p;
@@ -415,7 +415,9 @@ std::vector<Case> cases() {
              EXPECT_TRUE(doc.replaceAll("[отчетный период]", "II квартал, 2024 год."));
          },
          [](const OfficeView& v) {
-             EXPECT_EQ(v.paragraphs, QStringList({"Тело: ЦРБ"}));
+             EXPECT_EQ(v.paragraphs, QStringList({"Тело: ЦРБ", ""}));
+             ASSERT_EQ(v.tables.size(), 1u);
+             EXPECT_EQ(v.tables[0], (std::vector<QStringList>{{"Учреждение", "ЦРБ / II квартал, 2024 год."}}));
              EXPECT_TRUE(v.page.contains("Учреждение: ЦРБ")) << v.page.join(" | ").toStdString();
              EXPECT_TRUE(v.page.contains("II квартал, 2024 год.")) << v.page.join(" | ").toStdString();
          }},
