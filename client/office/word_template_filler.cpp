@@ -119,8 +119,19 @@ void TemplateFiller::nextCell() {
         }
         last = row;
     }
-    // Past the last cell: a new row, as Word's next-cell step adds one.
-    pugi::xml_node added = appendRowLike(last);
+    // Past the last cell: a new row, as Word's next-cell step adds one. Rows
+    // added one after another share one shape: it is made once and copied.
+    // The shape waits at the end of the same document, so that its copies
+    // share the names read from the part instead of allocating their own.
+    pugi::xml_node added;
+    if (lastAdded_ && last == lastAdded_ && rowShape_) {
+        added = last.parent().insert_copy_after(rowShape_, last);
+    } else {
+        added = appendRowLike(last);
+        dropRowShape();
+        rowShape_ = body().doc.append_copy(added);
+    }
+    lastAdded_ = added;
     body().changed = true;
     std::vector<pugi::xml_node> cells = cellsOf(added);
     if (cells.empty()) return;
@@ -133,6 +144,7 @@ void TemplateFiller::nextCell() {
 void TemplateFiller::deleteCurrentRow() {
     if (!row_) return;
     pugi::xml_node row = row_;
+    lastAdded_ = {};
     if (startCell_ && isBelow(startCell_, row)) {
         startCell_ = {};
         markerPending_ = false;
@@ -224,8 +236,13 @@ pugi::xml_node TemplateFiller::peekNext() const {
     return {};
 }
 
+void TemplateFiller::dropRowShape() {
+    if (rowShape_) body().doc.remove_child(rowShape_);
+    rowShape_ = {};
+}
+
 void TemplateFiller::forgetCursor() {
-    table_ = startCell_ = row_ = {};
+    table_ = startCell_ = row_ = lastAdded_ = {};
     cells_.clear();
     index_ = 0;
     markerPending_ = fresh_ = false;

@@ -66,6 +66,8 @@ protected:
     pugi::xml_node nextRow(pugi::xml_node row) const;
 
     const QString& path() const { return path_; }
+    // Before the body is written: the shape kept for added rows leaves it.
+    void dropRowShape();
 
 private:
     pugi::xml_node nearest(pugi::xml_node node, bool (TemplateFiller::*is)(pugi::xml_node) const) const;
@@ -87,6 +89,8 @@ private:
     size_t index_ = 0;
     bool markerPending_ = false;  // "[начало]" still stands in the start cell
     bool fresh_ = false;          // the cursor just stepped in: a write replaces the cell's text
+    pugi::xml_node lastAdded_;  // the row the last step past the end added
+    pugi::xml_node rowShape_;   // its shape, emptied, for the rows after it
 };
 
 // The families, once the package has told which one it is.

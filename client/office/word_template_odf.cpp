@@ -340,6 +340,7 @@ OdfTemplate::OdfTemplate(const QString& path, ZipPackage package) : TemplateFill
 }
 
 void OdfTemplate::save(const QString& target) {
+    dropRowShape();
     const QString suffix = QFileInfo(target).suffix().toLower();
     if (suffix == "docx" || suffix == "dotx" || suffix == "doc" || suffix == "dot")
         throw OfficeError(target, QStringLiteral("документ OpenDocument не записывается как документ Word"));

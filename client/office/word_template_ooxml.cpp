@@ -276,6 +276,7 @@ OoxmlTemplate::OoxmlTemplate(const QString& path, ZipPackage package)
 }
 
 void OoxmlTemplate::save(const QString& target) {
+    dropRowShape();
     const QString suffix = QFileInfo(target).suffix().toLower();
     if (suffix == "odt" || suffix == "ott")
         throw OfficeError(target, QStringLiteral("документ Word не записывается как документ OpenDocument"));
