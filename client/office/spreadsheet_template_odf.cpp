@@ -545,6 +545,10 @@ void OdfSpreadsheet::setActiveCell(int row, int column) {
     if (!settings_.document_element()) sheetxml::parsePart(settings_, package_, QStringLiteral("settings.xml"), path_);
     // The view keeps a cursor per table; a file without one is left as it is.
     const std::string sheet = utf8(sheetName_);
+    for (pugi::xpath_node active : settings_.select_nodes("//config:config-item[@config:name='ActiveTable']")) {
+        active.node().text() = sheet.c_str();
+        settingsChanged_ = true;
+    }
     for (pugi::xpath_node tables : settings_.select_nodes("//config:config-item-map-named[@config:name='Tables']"))
         for (pugi::xml_node entry : tables.node().children("config:config-item-map-entry")) {
             if (sheet != entry.attribute("config:name").value()) continue;
