@@ -13,9 +13,27 @@ namespace vexo::test {
 
 namespace {
 
-QStringList run(const QStringList& files, const QString& outDir, const QString& filter, const QString& inFilter) {
+// A fresh profile whose office locale is `locale`.
+void seedLocale(const QString& profile, const QString& locale) {
+    if (locale.isEmpty()) return;
+    QDir().mkpath(profile + "/user");
+    QFile settings(profile + "/user/registrymodifications.xcu");
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write(QStringLiteral(
+                       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                       "<oor:items xmlns:oor=\"http://openoffice.org/2001/registry\" "
+                       "xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\n"
+                       "<item oor:path=\"/org.openoffice.Setup/L10N\"><prop oor:name=\"ooSetupSystemLocale\" oor:op=\"fuse\">"
+                       "<value>%1</value></prop></item>\n</oor:items>\n")
+                       .arg(locale)
+                       .toUtf8());
+}
+
+QStringList run(const QStringList& files, const QString& outDir, const QString& filter, const QString& inFilter,
+                const QString& locale) {
     if (files.isEmpty()) return {};
     const QString profile = QDir::temp().filePath("vexo-lo-" + QUuid::createUuid().toString(QUuid::Id128));
+    seedLocale(profile, locale);
     QStringList args{"-env:UserInstallation=file://" + profile, "--headless", "--norestore", "--nologo"};
     if (!inFilter.isEmpty()) args << "--infilter=" + inFilter;
     args << "--convert-to" << filter << "--outdir" << outDir;
@@ -33,12 +51,13 @@ QStringList run(const QStringList& files, const QString& outDir, const QString& 
 
 }  // namespace
 
-std::vector<QString> convertWithOffice(const QStringList& files, const QString& outDir, const QString& filter) {
+std::vector<QString> convertWithOffice(const QStringList& files, const QString& outDir, const QString& filter,
+                                       const QString& locale) {
     QDir().mkpath(outDir);
     QStringList html, other;
     for (const QString& f : files) (f.endsWith(".htm") || f.endsWith(".html") ? html : other) << f;
-    QStringList made = run(other, outDir, filter, QString());
-    made += run(html, outDir, filter, QStringLiteral("HTML (StarWriter)"));
+    QStringList made = run(other, outDir, filter, QString(), locale);
+    made += run(html, outDir, filter, QStringLiteral("HTML (StarWriter)"), locale);
     std::vector<QString> texts;
     for (const QString& f : files) {
         const QString extension = filter.section(':', 0, 0);

@@ -10,8 +10,10 @@ namespace vexo::test {
 // Documents read back by LibreOffice (headless, a profile of its own): the
 // files converted in one call into `outDir` with the given filter ("txt:Text",
 // "csv"); the texts come back in the order of `files` (UTF-8 read). HTML
-// files are read with the Writer's HTML filter.
-std::vector<QString> convertWithOffice(const QStringList& files, const QString& outDir, const QString& filter);
+// files are read with the Writer's HTML filter. `locale` ("ru-RU") is the
+// office's locale (decimal separator and the like); empty: the machine's.
+std::vector<QString> convertWithOffice(const QStringList& files, const QString& outDir, const QString& filter,
+                                       const QString& locale = {});
 inline std::vector<QString> convertToText(const QStringList& files, const QString& outDir) {
     return convertWithOffice(files, outDir, QStringLiteral("txt:Text (encoded):UTF8"));
 }
