@@ -5,6 +5,7 @@
 #include "data/data_module.h"
 #include "database_connection.h"
 #include "error_report.h"
+#include "office/export/office_export_launcher.h"
 #include "login_dialog.h"
 #include "single_instance.h"
 #include "ui/app_error.h"
@@ -131,6 +132,7 @@ int runProgram(int argc, char** argv) {
     main.setConnection(&connection);
     main.setProgramFolder(folder);
     control::ControlLauncher::install(main);
+    office::OfficeExportLauncher::install(main);
     app.setExceptionHook([&main](std::exception_ptr e) { main.ApplicationEvents1Exception(e); });
     single.setWindow(&main);  // the login window, while it is up, comes forward instead
 

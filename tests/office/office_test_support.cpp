@@ -1,5 +1,7 @@
 #include "office_test_support.h"
 
+#include "office/zip_package.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -144,6 +146,21 @@ std::vector<QStringList> csvRows(const QString& csv) {
         rows.push_back(fields);
     }
     return rows;
+}
+
+QStringList malformedParts(const QString& path) {
+    QStringList problems;
+    const office::ZipPackage package = office::ZipPackage::read(path);
+    for (const QString& name : package.partNames()) {
+        if (!name.endsWith(".xml") && !name.endsWith(".rels")) continue;
+        QProcess lint;
+        lint.start(QStringLiteral("xmllint"), {"--noout", "-"});
+        lint.write(package.part(name));
+        lint.closeWriteChannel();
+        if (!lint.waitForFinished(30000) || lint.exitStatus() != QProcess::NormalExit || lint.exitCode() != 0)
+            problems << name + ": " + QString::fromUtf8(lint.readAllStandardError());
+    }
+    return problems;
 }
 
 }  // namespace vexo::test

@@ -28,5 +28,8 @@ using PageTable = std::vector<QStringList>;
 std::vector<PageTable> tablesOfPage(const QString& html);
 // The rows of a CSV text as LibreOffice writes it (comma, quoted fields).
 std::vector<QStringList> csvRows(const QString& csv);
+// The XML parts of an office package that xmllint finds not well formed,
+// each with what it says; empty for a sound package.
+QStringList malformedParts(const QString& package);
 
 }  // namespace vexo::test

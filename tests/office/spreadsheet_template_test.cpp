@@ -4,6 +4,7 @@
 #include "office/office_error.h"
 #include "office/spreadsheet_template.h"
 #include "office/zip_package.h"
+#include "office_test_support.h"
 #include "qstring_print.h"
 #include "sheet_fixtures.h"
 #include "sheet_readback.h"
@@ -12,7 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -401,19 +401,7 @@ TEST(SpreadsheetTemplate, SavedPackagesAreWorkbooksOrTemplatesBySuffix) {
             EXPECT_FALSE(types.contains("calcChain"));
             EXPECT_FALSE(p.part("xl/_rels/workbook.xml.rels").contains("calcChain"));
         }
-        // Every XML part is well-formed.
-        for (const QString& part : p.partNames()) {
-            if (!part.endsWith(".xml") && !part.endsWith(".rels")) continue;
-            const QString out = file(dir, "part.xml");
-            QFile f(out);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write(p.part(part));
-            f.close();
-            QProcess lint;
-            lint.start("xmllint", {"--noout", out});
-            ASSERT_TRUE(lint.waitForFinished(30000));
-            EXPECT_EQ(lint.exitCode(), 0) << part.toStdString() << ": " << lint.readAllStandardError().toStdString();
-        }
+        EXPECT_EQ(test::malformedParts(saved.back()), QStringList());
     }
     // The office opens every one of them.
     const auto shown = test::showSheets(saved, file(dir, "out"));

@@ -13,7 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 
 #include <pugixml.hpp>
 
@@ -261,18 +260,8 @@ namespace {
 // XML parts that are not well formed (xmllint) and tables whose rows do not
 // fill their column grid.
 QStringList documentProblems(const QString& path) {
-    QStringList problems;
+    QStringList problems = test::malformedParts(path);
     const ZipPackage package = ZipPackage::read(path);
-    for (const QString& name : package.partNames()) {
-        if (!name.endsWith(".xml") && !name.endsWith(".rels")) continue;
-        QProcess lint;
-        lint.start(QStringLiteral("xmllint"), {"--noout", "-"});
-        lint.write(package.part(name));
-        lint.closeWriteChannel();
-        lint.waitForFinished(30000);
-        if (lint.exitStatus() != QProcess::NormalExit || lint.exitCode() != 0)
-            problems << name + ": " + QString::fromUtf8(lint.readAllStandardError());
-    }
     pugi::xml_document doc;
     const bool word = package.has("word/document.xml");
     const QByteArray& main = package.part(word ? "word/document.xml" : "content.xml");
