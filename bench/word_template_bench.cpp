@@ -3,8 +3,8 @@
 // cursor stepped on, the last added row deleted), for both families:
 // the cursor's work alone and the whole round from opening the template to
 // the saved document. Against it, a bare write of the same table with the
-// same libraries (pugixml builds the rows into the parsed part, libzip
-// writes the package): the floor any filler stands on.
+// same libraries (pugixml copies the form's start row for every row and sets
+// its texts, libzip writes the package): the floor any filler stands on.
 #include "office/word_template.h"
 #include "office/zip_package.h"
 #include "word_fixtures.h"
@@ -120,24 +120,21 @@ void BM_BareTable(benchmark::State& state) {
         pugi::xml_document doc;
         doc.load_buffer(bytes.constData(), static_cast<size_t>(bytes.size()));
         pugi::xml_node table = doc.select_node(word ? "//w:tbl" : "//table:table").node();
+        // Every row a copy of the form's start row, its text set: the same
+        // document the filler makes, with nothing but the writes.
         pugi::xml_node start = table.last_child();
-        table.remove_child(start);
+        pugi::xml_node at = start;
         size_t i = 0;
         for (int r = 0; r < kRows; ++r) {
-            pugi::xml_node row = table.append_child(word ? "w:tr" : "table:table-row");
-            for (int c = 0; c < kColumns; ++c, ++i) {
+            pugi::xml_node row = table.insert_copy_after(start, at);
+            at = row;
+            for (pugi::xml_node cell = row.first_child(); cell; cell = cell.next_sibling(), ++i) {
                 const QByteArray text = forms().values[i].toUtf8();
-                if (word) {
-                    pugi::xml_node cell = row.append_child("w:tc");
-                    cell.append_child("w:tcPr").append_child("w:tcW").append_attribute("w:w") = 500;
-                    cell.append_child("w:p").append_child("w:r").append_child("w:t").text().set(text.constData());
-                } else {
-                    pugi::xml_node cell = row.append_child("table:table-cell");
-                    cell.append_attribute("office:value-type") = "string";
-                    cell.append_child("text:p").text().set(text.constData());
-                }
+                pugi::xml_node holder = word ? cell.child("w:p").child("w:r").child("w:t") : cell.child("text:p");
+                holder.text().set(text.constData());
             }
         }
+        table.remove_child(start);
         Bytes out;
         doc.save(out, "", pugi::format_raw);
         package.setPart(partName, std::move(out.out));

@@ -424,6 +424,18 @@ pugi::xml_node OdfTemplate::appendRowLike(pugi::xml_node last) {
 }
 
 pugi::xml_node OdfTemplate::emptyCell(pugi::xml_node cell) {
+    // The usual cell of a form, one paragraph of plain text, is emptied
+    // without reading its text: a long table has thousands of them.
+    if (pugi::xml_node paragraph = cell.first_child();
+        paragraph && !paragraph.next_sibling() && named(paragraph, n_.p)) {
+        bool plain = true;
+        for (pugi::xml_node c = paragraph.first_child(); c && plain; c = c.next_sibling())
+            plain = c.type() == pugi::node_pcdata;
+        if (plain) {
+            while (pugi::xml_node c = paragraph.first_child()) paragraph.remove_child(c);
+            return paragraph;
+        }
+    }
     const OdfText& text = *dialects_.at(content_.get());
     // The spans round the first character, outermost first.
     std::vector<pugi::xml_node> chain;
@@ -467,14 +479,21 @@ pugi::xml_node OdfTemplate::emptyCell(pugi::xml_node cell) {
 
 void OdfTemplate::setCellText(pugi::xml_node cell, const QString& value) {
     // Text now: a value or formula the cell had would show instead of it.
-    for (const std::string& a : n_.values) cell.remove_attribute(a.c_str());
-    cell.remove_attribute(n_.formula.c_str());
-    for (pugi::xml_attribute a = cell.first_attribute(); a; a = a.next_attribute())
-        if (std::strcmp(wordxml::localName(a.name()), "value-type") == 0) a.set_value("string");
+    for (pugi::xml_attribute a = cell.first_attribute(); a;) {
+        const pugi::xml_attribute next = a.next_attribute();
+        if (std::find(n_.values.begin(), n_.values.end(), a.name()) != n_.values.end() || n_.formula == a.name())
+            cell.remove_attribute(a);
+        else if (std::strcmp(wordxml::localName(a.name()), "value-type") == 0)
+            a.set_value("string");
+        a = next;
+    }
     pugi::xml_node holder = emptyCell(cell);
     if (value.isEmpty()) return;
     pugi::xml_node text = holder.append_child(pugi::node_pcdata);
-    dialects_.at(content_.get())->insert({text, 0}, value);
+    if (wordtext::plainText(value))
+        text.set_value(value.toUtf8().constData());
+    else
+        dialects_.at(content_.get())->insert({text, 0}, value);
 }
 
 void OdfTemplate::removeRow(pugi::xml_node table, pugi::xml_node row) {

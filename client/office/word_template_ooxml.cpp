@@ -197,6 +197,8 @@ private:
     // Empties a cell down to its first paragraph; returns where new text
     // goes: a run with the first character's formatting, or the paragraph.
     pugi::xml_node emptyCell(pugi::xml_node cell);
+    // The run of a cell that holds one paragraph of one run of text and nothing else.
+    pugi::xml_node loneRun(pugi::xml_node cell) const;
     void narrow(pugi::xml_node element, const std::string& which, int by);
 
     ZipPackage package_;
@@ -342,6 +344,16 @@ std::pair<int, int> OoxmlTemplate::gridColumns(pugi::xml_node cell) const {
 }
 
 pugi::xml_node OoxmlTemplate::emptyCell(pugi::xml_node cell) {
+    // The usual cell of a form, one paragraph of one run of plain text, is
+    // emptied without reading its text: a long table has thousands of them.
+    if (pugi::xml_node run = loneRun(cell)) {
+        for (pugi::xml_node c = run.first_child(); c;) {
+            pugi::xml_node next = c.next_sibling();
+            if (!named(c, w_.rPr)) run.remove_child(c);
+            c = next;
+        }
+        return run;
+    }
     const WordText& text = *dialects_.at(main_.get());
     pugi::xml_node run;
     for (pugi::xml_node p : text.paragraphs(cell)) {
@@ -383,6 +395,24 @@ pugi::xml_node OoxmlTemplate::emptyCell(pugi::xml_node cell) {
     return kept ? kept : paragraph;
 }
 
+pugi::xml_node OoxmlTemplate::loneRun(pugi::xml_node cell) const {
+    pugi::xml_node paragraph;
+    for (pugi::xml_node c = cell.first_child(); c; c = c.next_sibling()) {
+        if (named(c, w_.tcPr)) continue;
+        if (paragraph || !named(c, w_.p)) return {};
+        paragraph = c;
+    }
+    pugi::xml_node run;
+    for (pugi::xml_node c = paragraph.first_child(); c; c = c.next_sibling()) {
+        if (named(c, w_.pPr)) continue;
+        if (run || !named(c, w_.r)) return {};
+        run = c;
+    }
+    for (pugi::xml_node c = run.first_child(); c; c = c.next_sibling())
+        if (!named(c, w_.rPr) && !named(c, w_.t)) return {};
+    return run;
+}
+
 void OoxmlTemplate::setCellText(pugi::xml_node cell, const QString& value) {
     pugi::xml_node run = emptyCell(cell);
     if (named(run, w_.p)) {
@@ -404,7 +434,10 @@ void OoxmlTemplate::setCellText(pugi::xml_node cell, const QString& value) {
         }
     }
     pugi::xml_node text = run.append_child(w_.t.c_str()).append_child(pugi::node_pcdata);
-    dialects_.at(main_.get())->insert({text, 0}, value);
+    if (wordtext::plainText(value))
+        text.set_value(value.toUtf8().constData());
+    else
+        dialects_.at(main_.get())->insert({text, 0}, value);
 }
 
 pugi::xml_node OoxmlTemplate::appendRowLike(pugi::xml_node last) {

@@ -35,6 +35,16 @@ void TextDialect::add(ParagraphText& out, Piece::Kind kind, pugi::xml_node node,
     out.text += chars;
 }
 
+bool plainText(const QString& value) {
+    if (value.startsWith(' ') || value.endsWith(' ')) return false;
+    QChar before;
+    for (const QChar ch : value) {
+        if (ch < QChar(0x20) || ch == QChar(0xFFFE) || ch == QChar(0xFFFF) || (ch == ' ' && before == ' ')) return false;
+        before = ch;
+    }
+    return true;
+}
+
 QString typedText(const QString& value) {
     QString out;
     out.reserve(value.size());

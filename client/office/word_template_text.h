@@ -66,6 +66,9 @@ protected:
 
 // A value as it goes into a document: line ends as one "\n", characters
 // XML cannot hold left out.
+// True when the value goes into a text node as it is: no line ends, tabs or
+// other controls, no blank at its ends and no two blanks together.
+bool plainText(const QString& value);
 QString typedText(const QString& value);
 
 // Replaces up to `limit` occurrences (every one when negative) of `marker`
