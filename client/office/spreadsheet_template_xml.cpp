@@ -1,13 +1,13 @@
 #include "spreadsheet_template_xml.h"
 
 #include "office_error.h"
+#include "xml_bytes.h"
 #include "zip_package.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <sstream>
 #include <vector>
 
 namespace vexo::office::sheetxml {
@@ -28,13 +28,9 @@ void parsePart(pugi::xml_document& doc, const ZipPackage& package, const QString
 }
 
 QByteArray serialize(const pugi::xml_document& doc) {
-    std::ostringstream out;
-    unsigned flags = pugi::format_raw;
-    if (doc.first_child().type() != pugi::node_declaration) flags |= pugi::format_no_declaration;
-    if (flags & pugi::format_no_declaration) out << R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)" << '\n';
-    doc.save(out, "", flags, pugi::encoding_utf8);
-    const std::string s = out.str();
-    return QByteArray(s.data(), static_cast<qsizetype>(s.size()));
+    if (doc.first_child().type() == pugi::node_declaration) return xmlBytes(doc, pugi::format_raw);
+    return xmlBytes(doc, pugi::format_raw | pugi::format_no_declaration,
+                    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n");
 }
 
 QString numberText(double value) {

@@ -1,6 +1,7 @@
 #include "word_template_xml.h"
 
 #include "office_error.h"
+#include "xml_bytes.h"
 
 #include <cstring>
 
@@ -12,15 +13,6 @@ namespace {
 // attribute values are not normalised, so a saved part says what it said.
 constexpr unsigned kParse = pugi::parse_cdata | pugi::parse_escapes | pugi::parse_eol | pugi::parse_declaration |
                             pugi::parse_doctype | pugi::parse_pi | pugi::parse_comments | pugi::parse_ws_pcdata;
-
-class ByteWriter : public pugi::xml_writer {
-public:
-    explicit ByteWriter(QByteArray& out) : out_(out) {}
-    void write(const void* data, size_t size) override { out_.append(static_cast<const char*>(data), static_cast<qsizetype>(size)); }
-
-private:
-    QByteArray& out_;
-};
 
 }  // namespace
 
@@ -37,10 +29,7 @@ std::unique_ptr<XmlPart> loadPart(const ZipPackage& package, const QString& part
 
 void storePart(ZipPackage& package, const XmlPart& part) {
     if (!part.changed) return;
-    QByteArray out;
-    ByteWriter writer(out);
-    part.doc.save(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
-    package.setPart(part.name, std::move(out));
+    package.setPart(part.name, xmlBytes(part.doc, pugi::format_raw | pugi::format_no_declaration));
 }
 
 std::string prefixOf(pugi::xml_node root, const char* uri, const char* usual) {
