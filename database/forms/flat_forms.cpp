@@ -52,6 +52,8 @@ QString wordForm(const FormDescription& form) {
         "<style:style style:name=\"Caption\" style:family=\"paragraph\"><style:paragraph-properties fo:text-align=\"center\"/>"
         "<style:text-properties fo:font-size=\"8pt\" fo:font-weight=\"bold\"/></style:style>\n"
         "<style:style style:name=\"Cell\" style:family=\"paragraph\"><style:text-properties fo:font-size=\"9pt\"/></style:style>\n"
+        "<style:style style:name=\"Figure\" style:family=\"paragraph\"><style:paragraph-properties fo:text-align=\"end\"/>"
+        "<style:text-properties fo:font-size=\"9pt\"/></style:style>\n"
         "<style:style style:name=\"Box\" style:family=\"table-cell\"><style:table-cell-properties fo:padding=\"0.05cm\""
         " fo:border=\"0.5pt solid #000000\"/></style:style>\n");
     // A wide table is narrowed to the landscape page rather than cut at its edge.
@@ -88,10 +90,12 @@ QString wordForm(const FormDescription& form) {
                                " text:style-name=\"Caption\">%1</text:p></table:table-cell>\n")
                     .arg(i + 1);
     body += "</table:table-row></table:table-header-rows>\n<table:table-row>\n";
+    // Figures stand to the right; the rows the filler adds copy this one.
     for (size_t i = 0; i < form.columns.size(); ++i)
         body += QStringLiteral("<table:table-cell table:style-name=\"Box\" office:value-type=\"string\"><text:p"
-                               " text:style-name=\"Cell\">%1</text:p></table:table-cell>\n")
-                    .arg(i == 0 ? QStringLiteral("[начало]") : QString());
+                               " text:style-name=\"%2\">%1</text:p></table:table-cell>\n")
+                    .arg(i == 0 ? QStringLiteral("[начало]") : QString(),
+                         form.columns[i].decimals >= 0 ? QStringLiteral("Figure") : QStringLiteral("Cell"));
     body += "</table:table-row>\n</table:table>\n<text:p text:style-name=\"Head\"/>\n</office:text></office:body>\n";
     return document(QStringLiteral("application/vnd.oasis.opendocument.text"), styles, body);
 }

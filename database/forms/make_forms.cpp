@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QString>
 
 #include <iostream>
@@ -67,6 +68,9 @@ int main(int argc, char** argv) {
                         c.field = text(st.value(0));
                         c.title = text(st.value(1)).section('=', 0, 0);
                         if (c.field.startsWith(QStringLiteral("row_"), Qt::CaseInsensitive)) form.fixedRows = true;
+                        // A figure column (n1..n30): its cells stand to the right on the form.
+                        static const QRegularExpression figure(QStringLiteral("^n\\d+$"), QRegularExpression::CaseInsensitiveOption);
+                        if (figure.match(c.field).hasMatch()) c.decimals = 0;
                         grid.columns.push_back(c);
                     }
                 }
