@@ -110,7 +110,7 @@ QString sheetForm(const FormDescription& form) {
         "<style:text-properties fo:font-size=\"8pt\" fo:font-weight=\"bold\"/></style:style>\n"
         "<style:style style:name=\"Number\" style:family=\"table-cell\"><style:table-cell-properties fo:border=\"0.5pt solid #000000\"/>"
         "<style:paragraph-properties fo:text-align=\"center\"/><style:text-properties fo:font-size=\"8pt\"/></style:style>\n"
-        "<style:style style:name=\"Tall\" style:family=\"table-row\"><style:table-row-properties style:row-height=\"1.6cm\"/></style:style>\n");
+        "<style:style style:name=\"Tall\" style:family=\"table-row\"><style:table-row-properties style:row-height=\"2.2cm\"/></style:style>\n");
     for (size_t i = 0; i < form.columns.size(); ++i)
         styles += QStringLiteral("<style:style style:name=\"W%1\" style:family=\"table-column\"><style:table-column-properties"
                                  " style:column-width=\"%2cm\"/></style:style>\n")
@@ -127,7 +127,9 @@ QString sheetForm(const FormDescription& form) {
     body += empty(6);  // rows 2-7: the headings go into A3 and A4
     body += "<table:table-row table:style-name=\"Tall\">\n";
     for (const auto& c : form.columns)
-        body += "<table:table-cell table:style-name=\"Caption\" office:value-type=\"string\"><text:p>" + captionLines(c.title) +
+        // A sheet cell takes its lines as paragraphs.
+        body += "<table:table-cell table:style-name=\"Caption\" office:value-type=\"string\"><text:p>" +
+                captionLines(c.title).replace(QStringLiteral("<text:line-break/>"), QStringLiteral("</text:p><text:p>")) +
                 "</text:p></table:table-cell>\n";
     body += "</table:table-row>\n<table:table-row>\n";
     for (size_t i = 0; i < form.columns.size(); ++i)

@@ -333,3 +333,17 @@ TEST(OfficeExport, TheWordButtonStopsAFormAfterTheCurrentRow) {
     const auto forms = readWordDocuments({word}, demo.readBackFolder());
     EXPECT_EQ(dataRowsOfForm(forms[0].tables.back()).size(), 1u);
 }
+
+// For looking at a form being filled with one's own eyes:
+// VEXO_EXPORT_SCREENSHOT=file.png saves the main window as drawn mid-fill.
+TEST(OfficeExport, Screenshot) {
+    const QString file = qEnvironmentVariable("VEXO_EXPORT_SCREENSHOT");
+    if (file.isEmpty()) GTEST_SKIP() << "set VEXO_EXPORT_SCREENSHOT to a file name";
+    ExportDemo demo;
+    demo.openTable(1, "010101", "I", demo.year);
+    demo.main().resize(1100, 720);
+    demo.launcher().onRow = [&](int rows) {
+        if (rows == 2) EXPECT_TRUE(demo.main().grab().save(file));
+    };
+    demo.exportBy(M::ExportWord);
+}
