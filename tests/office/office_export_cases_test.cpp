@@ -278,6 +278,20 @@ TEST(OfficeExport, RefusalsWriteNothing) {
     ASSERT_EQ(demo.dialogs.messages.size(), 1);
     EXPECT_EQ(demo.dialogs.messages[0].text, "У Вас нет прав на работу с выбранной таблицей.");
     EXPECT_TRUE(exportFiles(demo).isEmpty()) << exportFiles(demo).join(", ");
+
+    // A document that cannot be written is named in the message.
+    demo.main().rights().setPasswordsOff();
+    demo.useOpenDocument(false);
+    QDir(demo.tempFolder()).removeRecursively();
+    QFile blocker(demo.folder() + "temp");
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    demo.dialogs.messages.clear();
+    EXPECT_TRUE(demo.exportBy(M::ExportExcel).isEmpty());
+    ASSERT_EQ(demo.dialogs.messages.size(), 1);
+    EXPECT_TRUE(demo.dialogs.messages[0].text.startsWith("Проблема при создании файла export-sheet-1-")) << demo.dialogs.messages[0].text;
+    EXPECT_TRUE(demo.dialogs.messages[0].text.endsWith(
+        ".xlsx. Скорее всего этот файл открыт в MS Excel. Закройте его и повторите процедуру экспорта!"));
 }
 
 // Shortcuts, tool buttons and menu items all export; each export is a new
