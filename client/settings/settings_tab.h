@@ -28,6 +28,9 @@ public:
     // Posts an unposted edit; false when the post failed (the dialog stays,
     // the failure has been reported).
     virtual bool settleEdits() { return true; }
+    // Asked when the dialog closes, after every tab has settled its edits:
+    // false keeps the dialog open (a question answered "Отмена").
+    virtual bool confirmClose() { return true; }
     // "По алфавиту" on the tabs that have it; the current row stays current.
     virtual bool hasAlphabeticalOrder() const { return false; }
     virtual void setAlphabeticalOrder(bool) {}

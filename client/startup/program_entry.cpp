@@ -6,6 +6,7 @@
 #include "database_connection.h"
 #include "error_report.h"
 #include "office/export/office_export_launcher.h"
+#include "settings/settings_launcher.h"
 #include "login_dialog.h"
 #include "single_instance.h"
 #include "ui/app_error.h"
@@ -133,6 +134,7 @@ int runProgram(int argc, char** argv) {
     main.setProgramFolder(folder);
     control::ControlLauncher::install(main);
     office::OfficeExportLauncher::install(main);
+    settings::SettingsLauncher::install(main);
     app.setExceptionHook([&main](std::exception_ptr e) { main.ApplicationEvents1Exception(e); });
     single.setWindow(&main);  // the login window, while it is up, comes forward instead
 

@@ -128,6 +128,15 @@ public:
     // After every data selection: status bar, default territory, menu.
     void refreshState();
 
+    // The settings dialog's values, taken on at once: the export box follows,
+    // names come from B or B1 without reconnecting.
+    void applySettings(const WorkspaceSettings& s);
+    // "№ стр." and "Период", "Год", "Учреждение" shown or hidden at once, unless
+    // the current table is a one-row table of kind "свод:_сумма".
+    void applyColumnSettings(const WorkspaceSettings& s);
+    // After the settings dialog: the current table laid out and selected again.
+    void selectDataAfterSettings();
+
     // The grid of the current table and the builder that knows its columns.
     grid::TableGridBuilder& gridBuilder() const { return *builder_; }
     // The data filter of the last selection ("Ntbl=12 and period='I  ' ...").

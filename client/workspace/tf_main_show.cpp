@@ -311,6 +311,25 @@ void TfMain::cbExpEmptyClick(bool checked) {
     settings_.expEmpty = checked;
 }
 
+void TfMain::applySettings(const WorkspaceSettings& s) {
+    settings_ = s;
+    const QSignalBlocker quiet(cbExpEmpty);
+    cbExpEmpty->setChecked(s.expEmpty);
+    refreshState();
+}
+
+void TfMain::applyColumnSettings(const WorkspaceSettings& s) {
+    const CatalogueTable* table = currentTableInfo();
+    if (!table || (!rowMode_ && table->vidSvoda.trimmed() == QStringLiteral("свод:_сумма"))) return;
+    settings_.showNstr = s.showNstr;
+    settings_.showPerLpu = s.showPerLpu;
+    guarded([this] { openCurrentTable(); });
+}
+
+void TfMain::selectDataAfterSettings() {
+    if (currentTableInfo()) guarded([this] { openCurrentTable(); });
+}
+
 void TfMain::btnGoClick() {
     const GoToCodes codes = goToCodes(pnlTop->edForm->text(), pnlTop->edTable->text());
     if (catalogue_.indexOfFormTbl(codes.formTbl) < 0) return;

@@ -1,0 +1,64 @@
+#include "settings_launcher.h"
+
+#include "data/data_module.h"
+#include "general_tab.h"
+#include "view_tab.h"
+#include "workspace/main_menu.h"
+#include "workspace/tf_main.h"
+
+namespace vexo::settings {
+
+using workspace::MenuItem;
+
+SettingsLauncher& SettingsLauncher::install(workspace::TfMain& main) {
+    auto* launcher = new SettingsLauncher(main);  // owned by the main window
+    return *launcher;
+}
+
+SettingsLauncher::SettingsLauncher(workspace::TfMain& main) : QObject(&main), main_(main) {
+    setObjectName(QStringLiteral("SettingsLauncher"));
+    showModal_ = [](TFConfig& dialog) { dialog.exec(); };
+    main.setMenuHandler(MenuItem::Settings, [this] { open(TFConfig::Mode::Full); });
+    main.setMenuHandler(MenuItem::DefaultTerritory, [this] { open(TFConfig::Mode::Territory); });
+}
+
+void SettingsLauncher::open(TFConfig::Mode mode) {
+    data::TfDM& dm = main_.dataModule();
+    // What a launched dialog moves is given back afterwards.
+    data::Dataset& lpu = *dm.lpu;
+    const QString lpuSql = lpu.selectSql();
+    const QString lpuAt = lpu.isOpen() && lpu.recNo() >= 0 ? lpu.text("A") : QString();
+    const int filterMode = dm.lpuFilterMode();
+    const bool filtered = lpu.isFiltered();
+
+    SettingsContext context{dm, main_.rights().isReservedUser(), main_.settings().newLpuB};
+    GeneralSettings settings(dm);
+    {
+        TFConfig dialog(context, settings, mode, &main_);
+        const bool full = mode == TFConfig::Mode::Full;
+        auto* general = new GeneralTab(context, settings);
+        auto* view = new ViewTab(context, settings);
+        view->applyColumns = [this](const workspace::WorkspaceSettings& s) { main_.applyColumnSettings(s); };
+        dialog.addTab(general, QStringLiteral("Общие"), full);
+        dialog.addTab(view, QStringLiteral("Вид"), full);
+        for (const TabMaker& m : makers_)
+            if (full || m.inTerritoryMode) dialog.addTab(m.make(context, dialog), m.title);
+        dialog.prepare();
+        showModal_(dialog);
+        if (dialog.saved) main_.applySettings(*dialog.saved);
+    }
+
+    if (lpu.selectSql() != lpuSql) {
+        lpu.close();
+        lpu.setSelectSql(lpuSql);
+    }
+    dm.setLpuFilterMode(filterMode);
+    dm.setLpuFiltered(filtered);
+    if (!lpu.isOpen()) lpu.open();
+    if (!lpuAt.isEmpty()) lpu.locate("A", lpuAt);
+    for (data::Dataset* conditions : {dm.POKAZ, dm.pokazC})
+        if (conditions && conditions->isOpen()) conditions->refresh();
+    main_.selectDataAfterSettings();
+}
+
+}  // namespace vexo::settings

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "tf_config.h"
+
+#include <QObject>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace vexo::workspace {
+class TfMain;
+}
+
+namespace vexo::settings {
+
+// Opens the settings dialog from the main window: "&Настройки" (F9) and its
+// tool button in full mode, the four territory senders in territory mode.
+// Afterwards the codifier and the condition sets are given back, the data
+// selected again and the saved settings taken on.
+class SettingsLauncher : public QObject {
+    Q_OBJECT
+public:
+    static SettingsLauncher& install(workspace::TfMain& main);
+    explicit SettingsLauncher(workspace::TfMain& main);
+
+    // A tab of later work: made for each opening, in the order registered.
+    struct TabMaker {
+        QString title;
+        bool inTerritoryMode = false;
+        std::function<SettingsTab*(SettingsContext&, TFConfig&)> make;
+    };
+    void addTab(TabMaker maker) { makers_.push_back(std::move(maker)); }
+
+    // How the dialog is shown: modally, unless a test drives it.
+    using ShowModal = std::function<void(TFConfig&)>;
+    void setShowModal(ShowModal show) { showModal_ = std::move(show); }
+
+    void open(TFConfig::Mode mode);
+
+private:
+    workspace::TfMain& main_;
+    std::vector<TabMaker> makers_;
+    ShowModal showModal_;
+};
+
+}  // namespace vexo::settings

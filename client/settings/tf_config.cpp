@@ -1,0 +1,123 @@
+#include "tf_config.h"
+
+#include "startup/placement_store.h"
+
+#include <QCheckBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace vexo::settings {
+
+namespace {
+
+const QString kPlacementGroup = QStringLiteral("TFConfig");
+
+}  // namespace
+
+TFConfig::TFConfig(SettingsContext& context, GeneralSettings& settings, Mode mode, QWidget* parent)
+    : QDialog(parent), context_(context), settings_(settings), mode_(mode) {
+    setObjectName(QStringLiteral("TFConfig"));
+    setWindowTitle(QStringLiteral("Настройки программы"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setFixedSize(474, 373);
+    auto* layout = new QVBoxLayout(this);
+    PageControl1 = new QTabWidget(this);
+    layout->addWidget(PageControl1, 1);
+    auto* bottom = new QHBoxLayout;
+    cbAlphabet = new QCheckBox(QStringLiteral("По алфавиту"), this);
+    btnClose = new QPushButton(QStringLiteral("&Закрыть"), this);
+    btnClose->setAutoDefault(false);
+    bottom->addWidget(cbAlphabet);
+    bottom->addStretch(1);
+    bottom->addWidget(btnClose);
+    layout->addLayout(bottom);
+    connect(btnClose, &QPushButton::clicked, this, &TFConfig::reject);  // Esc too
+    connect(PageControl1, &QTabWidget::currentChanged, this, &TFConfig::PageControl1Change);
+    connect(cbAlphabet, &QCheckBox::clicked, this, &TFConfig::cbAlphabetClick);
+}
+
+void TFConfig::addTab(SettingsTab* tab, const QString& title, bool shown) {
+    pages_.push_back({tab, title});
+    if (shown) {
+        const QSignalBlocker quiet(PageControl1);
+        PageControl1->addTab(tab, title);
+    } else {
+        tab->setParent(this);
+        tab->hide();
+    }
+}
+
+void TFConfig::setDefaultButton(QPushButton* button) {
+    button->setDefault(true);
+    button->setAutoDefault(true);
+}
+
+SettingsTab* TFConfig::currentTab() const { return qobject_cast<SettingsTab*>(PageControl1->currentWidget()); }
+
+SettingsTab* TFConfig::tab(const QString& title) const {
+    for (const Page& p : pages_)
+        if (p.title == title) return p.tab;
+    return nullptr;
+}
+
+void TFConfig::showTab(const QString& title) {
+    if (SettingsTab* t = tab(title)) PageControl1->setCurrentWidget(t);
+}
+
+void TFConfig::prepare() {
+    // Centred on the screen the program runs on.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    int last = 0;
+    if (mode_ == Mode::Full) {
+        const auto store = startup::placementStore();
+        store->beginGroup(kPlacementGroup);
+        cbAlphabet->setChecked(store->value("alphabet", false).toBool());
+        last = store->value("tab", 0).toInt();
+        store->endGroup();
+    }
+    for (const Page& p : pages_)
+        if (p.tab->hasAlphabeticalOrder()) p.tab->setAlphabeticalOrder(cbAlphabet->isChecked());
+    const QSignalBlocker quiet(PageControl1);
+    PageControl1->setCurrentIndex(last >= 0 && last < PageControl1->count() ? last : 0);
+    PageControl1Change(PageControl1->currentIndex());
+}
+
+void TFConfig::PageControl1Change(int) {
+    SettingsTab* now = currentTab();
+    if (entered_ && entered_ != now) entered_->leave();
+    entered_ = now;
+    cbAlphabet->setVisible(now && now->hasAlphabeticalOrder());
+    if (now) now->enter();
+}
+
+void TFConfig::cbAlphabetClick(bool on) {
+    for (const Page& p : pages_)
+        if (p.tab->hasAlphabeticalOrder()) p.tab->setAlphabeticalOrder(on);
+}
+
+void TFConfig::done(int result) {
+    // What is still typed is posted first; a failed post keeps the window.
+    for (const Page& p : pages_)
+        if (!p.tab->settleEdits()) return;
+    for (const Page& p : pages_)
+        if (!p.tab->confirmClose()) return;
+    if (entered_) entered_->leave();
+    saved = settings_.save();
+    if (mode_ == Mode::Full) {
+        const auto store = startup::placementStore();
+        store->beginGroup(kPlacementGroup);
+        store->setValue("alphabet", cbAlphabet->isChecked());
+        store->setValue("tab", PageControl1->currentIndex());
+        store->endGroup();
+        store->sync();
+    }
+    QDialog::done(result);
+}
+
+}  // namespace vexo::settings

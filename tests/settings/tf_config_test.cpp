@@ -1,0 +1,139 @@
+// The settings dialog through its controls: modes, the general and view
+// tabs, what closing writes and what the main window takes on.
+#include "settings/general_tab.h"
+#include "settings/view_tab.h"
+#include "settings_fixture.h"
+#include "workspace/grid/data_grid.h"
+#include "workspace/main_menu.h"
+#include "workspace/tf_main.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace vexo;
+using namespace vexo::settings;
+using namespace vexo::test;
+using M = workspace::MenuItem;
+
+namespace {
+
+QStringList tabTitles(const TFConfig& d) {
+    QStringList titles;
+    for (int i = 0; i < d.PageControl1->count(); ++i) titles << d.PageControl1->tabText(i);
+    return titles;
+}
+
+}  // namespace
+
+// The full mode from "&Настройки", F9 and the tool button; the territory mode from the territory senders.
+TEST(SettingsDialog, EachSenderOpensItsMode) {
+    SettingsDemo demo;
+    QStringList seen;
+    demo.drive = [&](TFConfig& d) {
+        EXPECT_EQ(d.windowTitle(), "Настройки программы");
+        EXPECT_EQ(d.size(), QSize(474, 373));
+        seen << (d.mode() == TFConfig::Mode::Full ? "full:" : "territory:") + tabTitles(d).join(",");
+    };
+    demo.openBy(M::Settings);
+    demo.openBy(M::ToolSettings);
+    demo.main().activateWindow();
+    QApplication::setActiveWindow(&demo.main());
+    QTest::keyClick(&demo.main(), Qt::Key_F9);
+    demo.openBy(M::DefaultTerritory);
+    ASSERT_EQ(seen.size(), 4);
+    EXPECT_TRUE(seen[0].startsWith("full:Общие,Вид")) << seen[0];
+    EXPECT_EQ(seen[1], seen[0]);
+    EXPECT_EQ(seen[2], seen[0]);
+    EXPECT_TRUE(seen[3].startsWith("territory:")) << seen[3];
+    EXPECT_FALSE(seen[3].contains("Общие"));
+}
+
+// The boxes show what the workspace runs with; closing writes what was changed
+// and the main window takes it on at once.
+TEST(SettingsDialog, GeneralAndViewTabsWriteWhatChangedAtClosing) {
+    SettingsDemo demo({"delete from NASTR where A in ('ShowNstr', 'MedVersion')"});
+    demo.openTable(1, "010101", "I", demo.year);
+    demo.drive = [&](TFConfig& d) {
+        auto* general = qobject_cast<GeneralTab*>(d.tab("Общие"));
+        auto* view = qobject_cast<ViewTab*>(d.tab("Вид"));
+        ASSERT_TRUE(general && view);
+        EXPECT_TRUE(general->cbMedVersion->isChecked());  // missing: the default
+        EXPECT_TRUE(view->cbShowNstr->isChecked());
+        EXPECT_TRUE(general->RG1->isVisible());
+        general->cbExpEmpty->click();
+        general->rbOpenOffice->click();
+        EXPECT_FALSE(general->RG1->isVisible());
+        d.showTab("Вид");
+        EXPECT_TRUE(view->cbCellsColor->isVisible());  // the demo colours its marked cells
+        view->cbColorCells->click();
+        EXPECT_FALSE(view->cbCellsColor->isVisible());
+    };
+    demo.openBy(M::Settings);
+    EXPECT_EQ(demo.nastr("ExpEmpty"), "Y");
+    EXPECT_EQ(demo.nastr("rgMS_OO"), "1");
+    EXPECT_EQ(demo.nastr("DotUsed"), "Y");
+    EXPECT_EQ(demo.nastr("ColorCells"), "N");
+    EXPECT_EQ(demo.nastr("ShowNstr"), "none");
+    EXPECT_EQ(demo.nastr("MedVersion"), "none");
+    EXPECT_TRUE(demo.main().settings().expEmpty);
+    EXPECT_TRUE(demo.main().cbExpEmpty->isChecked());
+    EXPECT_EQ(demo.main().settings().rgMsOo, 1);
+}
+
+// "№ стр." goes from the main grid at once, and comes back.
+TEST(SettingsDialog, RowNumbersShownOrHiddenAtOnce) {
+    SettingsDemo demo;
+    demo.openTable(1, "010101", "I", demo.year);
+    const auto rowNumbersShown = [&] {
+        for (const auto& c : demo.main().DBGridEh1->columns())
+            if (c.field.compare("ROW_A", Qt::CaseInsensitive) == 0) return c.visible;
+        return false;
+    };
+    ASSERT_TRUE(rowNumbersShown());
+    bool during = true;
+    demo.drive = [&](TFConfig& d) {
+        d.showTab("Вид");
+        qobject_cast<ViewTab*>(d.tab("Вид"))->cbShowNstr->click();
+        during = rowNumbersShown();
+    };
+    demo.openBy(M::Settings);
+    EXPECT_FALSE(during);
+    EXPECT_FALSE(rowNumbersShown());
+    EXPECT_EQ(demo.nastr("ShowNstr"), "N");
+}
+
+// The month names at once in the database; the counter set through its buttons.
+TEST(SettingsDialog, QuarterNamesAndTheCounter) {
+    SettingsDemo demo;
+    QString proposed;
+    demo.drive = [&](TFConfig& d) {
+        d.showTab("Вид");
+        qobject_cast<ViewTab*>(d.tab("Вид"))->rbMonthNames->click();
+        EXPECT_EQ(demo.stored("select B from PERIOD where A = 'II'"), "За 6 месяцев");
+        d.showTab("Общие");
+        auto* general = qobject_cast<GeneralTab*>(d.tab("Общие"));
+        EXPECT_FALSE(general->seGen->isEnabled());
+        general->btnSetGen->click();
+        EXPECT_EQ(general->btnSetGen->text(), "Установить");
+        general->btnMaxPlusOne->click();
+        proposed = general->seGen->text();
+        general->seGen->setValue(1);  // below what is in use: refused, nothing set
+        general->btnSetGen->click();
+        EXPECT_EQ(demo.dialogs.messages.size(), 1);
+        general->btnMaxPlusOne->click();
+        general->btnSetGen->click();
+        EXPECT_EQ(general->btnSetGen->text(), "Изменить");
+    };
+    demo.openBy(M::Settings);
+    EXPECT_EQ(demo.nastr("NazvPer"), "1");
+    EXPECT_EQ(demo.stored("select gen_id(GEN_COLUMNS_ID, 0) from rdb$database"), proposed.toStdString());
+}
