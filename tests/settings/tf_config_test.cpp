@@ -5,12 +5,15 @@
 #include "settings_fixture.h"
 #include "workspace/grid/data_grid.h"
 #include "workspace/main_menu.h"
+#include "workspace/territory_panel.h"
+#include "workspace/grid/grid_model.h"
 #include "workspace/tf_main.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -136,4 +139,25 @@ TEST(SettingsDialog, QuarterNamesAndTheCounter) {
     demo.openBy(M::Settings);
     EXPECT_EQ(demo.nastr("NazvPer"), "1");
     EXPECT_EQ(demo.stored("select gen_id(GEN_COLUMNS_ID, 0) from rdb$database"), proposed.toStdString());
+}
+
+// Full names switch on and off in place: the grid and the territory name follow, nothing reconnects.
+TEST(SettingsDialog, FullNamesSwitchInPlaceBothWays) {
+    SettingsDemo demo;
+    demo.openTable(1, "010101", "I", demo.year);
+    workspace::TfMain& w = demo.main();
+    const auto firstInstitution = [&] {
+        const QAbstractItemModel* model = w.DBGridEh1->gridModel();
+        return model->data(model->index(0, 0)).toString();
+    };
+    ASSERT_EQ(firstInstitution(), "Областная клиническая больница");
+    for (bool on : {true, false}) {
+        demo.drive = [&](TFConfig& d) { qobject_cast<GeneralTab*>(d.tab("Общие"))->cbNewLpuB->click(); };
+        demo.openBy(M::Settings);
+        EXPECT_EQ(demo.nastr("NewLpuB"), on ? "Y" : "N");
+        const QString name = on ? "ГБУЗ «Зелмская областная клиническая больница»" : "Областная клиническая больница";
+        EXPECT_EQ(firstInstitution(), name);
+        EXPECT_EQ(w.pnlTerritory->lblLpuName->text(), name);
+    }
+    EXPECT_TRUE(demo.dm.isConnected());
 }
