@@ -20,6 +20,8 @@ namespace vexo::settings {
 GeneralTab::GeneralTab(SettingsContext& context, GeneralSettings& settings, QWidget* parent)
     : SettingsTab(context, parent), settings_(settings) {
     auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->setSpacing(3);
     cbMedVersion = new QCheckBox(QStringLiteral("Версия для отдела медицинской статистики ОГУЗ \"ВЕЛКОР\""), this);
     cbExpEmpty = new QCheckBox(QStringLiteral("Экспорт только непустых строк"), this);
     cbNewLpuB = new QCheckBox(QStringLiteral("Полные названия ЛПУ"), this);
@@ -29,31 +31,36 @@ GeneralTab::GeneralTab(SettingsContext& context, GeneralSettings& settings, QWid
 
     auto* codes = new QGroupBox(QStringLiteral(" Настройка кодов "), this);
     auto* codesForm = new QFormLayout(codes);
+    codesForm->setContentsMargins(6, 2, 6, 4);
+    codesForm->setVerticalSpacing(3);
     cbRF = new QComboBox(codes);
     cbSO = new QComboBox(codes);
     codesForm->addRow(QStringLiteral("Российская Федерация:"), cbRF);
     codesForm->addRow(QStringLiteral("Зелмская область:"), cbSO);
     layout->addWidget(codes);
 
-    auto* office = new QHBoxLayout;
+    auto* office = new QVBoxLayout;
     auto* rgMS_OO = new QGroupBox(QStringLiteral(" Экспорт "), this);
-    auto* officeBox = new QVBoxLayout(rgMS_OO);
+    auto* officeBox = new QHBoxLayout(rgMS_OO);
+    officeBox->setContentsMargins(6, 2, 6, 4);
     rbMsOffice = new QRadioButton(QStringLiteral("MS Office (Word, Excel)"), rgMS_OO);
     rbOpenOffice = new QRadioButton(QStringLiteral("OpenOffice.org (Writer, Calc)"), rgMS_OO);
     officeBox->addWidget(rbMsOffice);
     officeBox->addWidget(rbOpenOffice);
     RG1 = new QGroupBox(this);
     auto* templateBox = new QVBoxLayout(RG1);
+    templateBox->setContentsMargins(6, 2, 6, 4);
     rbTemplates = new QRadioButton(QStringLiteral("Использовать шаблоны MS Office, если есть"), RG1);
     rbNoTemplates = new QRadioButton(QStringLiteral("Не использовать шаблоны MS Office никогда"), RG1);
     templateBox->addWidget(rbTemplates);
     templateBox->addWidget(rbNoTemplates);
     office->addWidget(rgMS_OO);
-    office->addWidget(RG1, 1);
+    office->addWidget(RG1);
     layout->addLayout(office);
 
     auto* counter = new QGroupBox(QStringLiteral(" Текущее значение счетчика "), this);
     auto* counterRow = new QHBoxLayout(counter);
+    counterRow->setContentsMargins(6, 2, 6, 4);
     seGen = new QSpinBox(counter);
     seGen->setRange(0, std::numeric_limits<int>::max());
     btnMaxPlusOne = new QPushButton(QStringLiteral("Max + 1"), counter);

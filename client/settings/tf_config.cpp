@@ -3,6 +3,7 @@
 #include "startup/placement_store.h"
 
 #include <QCheckBox>
+#include <QFont>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -25,7 +26,13 @@ TFConfig::TFConfig(SettingsContext& context, GeneralSettings& settings, Mode mod
     setWindowTitle(QStringLiteral("Настройки программы"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(474, 373);
+    // The window keeps its size: its texts are set small enough to fit it.
+    QFont small = font();
+    small.setPointSizeF(8);
+    setFont(small);
     auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->setSpacing(4);
     PageControl1 = new QTabWidget(this);
     layout->addWidget(PageControl1, 1);
     auto* bottom = new QHBoxLayout;

@@ -25,15 +25,44 @@ const NamedColour kColours[] = {
 
 QColor fromStored(qint64 v) { return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF)); }
 
+// The caption of a check box, wrapped beside it; a click on it ticks the box.
+class BoxCaption : public QLabel {
+public:
+    BoxCaption(const QString& text, QCheckBox* box) : QLabel(text), box_(box) { setWordWrap(true); }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        QLabel::mouseReleaseEvent(event);
+        if (box_->isEnabled()) box_->click();
+    }
+
+private:
+    QCheckBox* box_;
+};
+
+// A check box whose caption is too long for the window.
+QCheckBox* wrappedCheckBox(const QString& caption, QVBoxLayout* into) {
+    auto* row = new QHBoxLayout;
+    auto* box = new QCheckBox;
+    box->setAccessibleName(caption);
+    auto* text = new BoxCaption(caption, box);
+    row->addWidget(box, 0, Qt::AlignTop);
+    row->addWidget(text, 1);
+    into->addLayout(row);
+    return box;
+}
+
 }  // namespace
 
 ViewTab::ViewTab(SettingsContext& context, GeneralSettings& settings, QWidget* parent)
     : SettingsTab(context, parent), settings_(settings) {
     auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->setSpacing(3);
     cbShowNstr = new QCheckBox(QStringLiteral("Отображать графу \"№ стр.\" (для многострочных таблиц)"), this);
-    cbShowPerLpu = new QCheckBox(QStringLiteral("Отображать графы \"Период\", \"Год\", \"Учреждение\" (для многострочных таблиц)"), this);
     layout->addWidget(cbShowNstr);
-    layout->addWidget(cbShowPerLpu);
+    cbShowPerLpu = wrappedCheckBox(
+        QStringLiteral("Отображать графы \"Период\", \"Год\", \"Учреждение\" (для многострочных таблиц)"), layout);
 
     auto* colours = new QHBoxLayout;
     cbColorCells = new QCheckBox(QStringLiteral("Раскрасить ячейки с автоподсчетом"), this);
@@ -52,7 +81,11 @@ ViewTab::ViewTab(SettingsContext& context, GeneralSettings& settings, QWidget* p
     colours->addStretch(1);
     layout->addLayout(colours);
 
-    auto* names = new QGroupBox(QStringLiteral(" Названия периодов (изменения вступают в силу после перезапуска программы) "), this);
+    // The group's long title wraps above it.
+    auto* namesTitle = new QLabel(QStringLiteral(" Названия периодов (изменения вступают в силу после перезапуска программы) "), this);
+    namesTitle->setWordWrap(true);
+    layout->addWidget(namesTitle);
+    auto* names = new QGroupBox(this);
     auto* namesBox = new QVBoxLayout(names);
     rbQuarterNames = new QRadioButton(QStringLiteral("I квартал, II квартал, III квартал, IV квартал"), names);
     rbMonthNames = new QRadioButton(QStringLiteral("За 3 месяца, За 6 месяцев, За 9 месяцев, За 12 месяцев"), names);

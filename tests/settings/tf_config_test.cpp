@@ -161,3 +161,28 @@ TEST(SettingsDialog, FullNamesSwitchInPlaceBothWays) {
     }
     EXPECT_TRUE(demo.dm.isConnected());
 }
+
+// For looking at the dialog with one's own eyes: VEXO_SETTINGS_SCREENSHOTS=folder
+// saves every tab of both modes, as "sa" and as another user, as drawn.
+TEST(SettingsDialog, Screenshots) {
+    const QString folder = qEnvironmentVariable("VEXO_SETTINGS_SCREENSHOTS");
+    if (folder.isEmpty()) GTEST_SKIP() << "set VEXO_SETTINGS_SCREENSHOTS to a folder";
+    SettingsDemo demo;
+    demo.openTable(1, "010101", "I", demo.year);
+    QString prefix;
+    demo.drive = [&](TFConfig& d) {
+        for (int i = 0; i < d.PageControl1->count(); ++i) {
+            d.PageControl1->setCurrentIndex(i);
+            QApplication::processEvents();
+            EXPECT_TRUE(d.grab().save(QString("%1/%2-%3.png").arg(folder, prefix).arg(i)));
+        }
+    };
+    demo.main().rights().userName = "sa";
+    prefix = "full-sa";
+    demo.openBy(M::Settings);
+    prefix = "territory-sa";
+    demo.openBy(M::DefaultTerritory);
+    demo.main().rights().setPasswordsOff();
+    prefix = "full-other";
+    demo.openBy(M::Settings);
+}
