@@ -186,3 +186,25 @@ TEST(SettingsDialog, Screenshots) {
     prefix = "full-other";
     demo.openBy(M::Settings);
 }
+
+// Every visit of "Общие" lists each consolidation once; a stored code that is
+// no consolidation selects nothing, and filling the lists writes nothing.
+TEST(SettingsDialog, CodeListsRebuiltPerVisit) {
+    SettingsDemo demo({"update NASTR set B = '010101' where A = 'KodZelmObl'"});
+    demo.drive = [&](TFConfig& d) {
+        auto* general = qobject_cast<GeneralTab*>(d.tab("Общие"));
+        const int count = general->cbRF->count();
+        d.showTab("Вид");
+        d.showTab("Общие");
+        EXPECT_EQ(general->cbRF->count(), count);
+        EXPECT_EQ(general->cbSO->count(), count);
+        EXPECT_EQ(general->cbSO->currentIndex(), -1);
+        EXPECT_EQ(general->cbRF->currentData().toString(), "019988");
+        general->cbSO->setCurrentIndex(general->cbSO->findData("019901"));
+        emit general->cbSO->activated(general->cbSO->currentIndex());
+        EXPECT_EQ(demo.nastr("KodZelmObl"), "019901");  // at once
+    };
+    demo.openBy(M::Settings);
+    EXPECT_EQ(demo.main().settings().kodZelmObl, "019901");
+    EXPECT_EQ(demo.nastr("KodRF"), "019988");
+}
