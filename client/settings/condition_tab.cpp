@@ -8,6 +8,7 @@
 #include "workspace/grid/grid_pane.h"
 
 #include <QCheckBox>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -105,8 +106,8 @@ void ConditionTab::buildTab() {
     navConditions->setObjectName("navConditions");
     const QList<Nav::Button> moves{Nav::First, Nav::Prior, Nav::Next, Nav::Last};
     for (Nav* nav : {navRanges, navConditions})
-        nav->setVisibleButtons(context_.mayEdit ? moves + QList<Nav::Button>{Nav::Insert, Nav::Delete, Nav::Edit,
-                                                                              Nav::Post, Nav::Cancel}
+        nav->setVisibleButtons(context_.mayEdit ? moves + QList<Nav::Button>{Nav::Insert, Nav::Delete, Nav::Post,
+                                                                              Nav::Cancel}
                                                 : moves);
     navRanges->setDataset(&browser_->ranges());
     navConditions->setDataset(&browser_->conditions());
@@ -133,19 +134,22 @@ void ConditionTab::buildTab() {
     auto* top = new QHBoxLayout;
     top->addWidget(lists, 1);
     top->addWidget(rgTables);
-    auto* left = new QVBoxLayout;
-    left->addWidget(gridRanges, 1);
-    left->addWidget(navRanges);
-    left->addWidget(cbAllRanges);
-    auto* right = new QVBoxLayout;
-    right->addWidget(gridConditions, 1);
-    right->addWidget(navConditions);
-    right->addWidget(cbAllConditions);
-    auto* bottom = new QHBoxLayout;
-    bottom->addLayout(left, 1);
-    bottom->addLayout(right, 3);
+    // The ranges take what two numbers and their navigator need, the texts
+    // the rest; each box stands under its grid, the longer captions of the
+    // calculation tab may run on under the other grid.
+    auto* bottom = new QGridLayout;
+    bottom->setColumnMinimumWidth(0, kRangesWidth);
+    gridRanges->setFixedWidth(kRangesWidth);
+    bottom->addWidget(gridRanges, 0, 0);
+    bottom->addWidget(gridConditions, 0, 1);
+    bottom->addWidget(navRanges, 1, 0);
+    bottom->addWidget(navConditions, 1, 1);
+    bottom->addWidget(cbAllRanges, 2, 0, 1, 2);
+    bottom->addWidget(cbAllConditions, 3, 1);
+    bottom->setRowStretch(0, 1);
+    bottom->setColumnStretch(1, 1);
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(4, 4, 4, 4);
+    layout->setContentsMargins(0, 4, 0, 4);
     layout->addLayout(top, 2);
     layout->addLayout(bottom, 5);
 }
@@ -165,6 +169,13 @@ void ConditionTab::fillLists(int currentTable) {
 
 QListWidget* ConditionTab::visibleList() const {
     return browser_->tableList() == TableList::Source ? ListBox1 : ListBox2;
+}
+
+void ConditionTab::enter() { visibleList()->setFocus(); }
+
+void ConditionTab::leave() {
+    gridRanges->commitEditor();
+    gridConditions->commitEditor();
 }
 
 bool ConditionTab::settleEdits() {

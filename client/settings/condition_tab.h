@@ -31,6 +31,7 @@ class ConditionTab : public SettingsTab {
 public:
     static const QString kHint;  // of the lists and the ranges grid
     static constexpr int kWideList = 466;
+    static constexpr int kRangesWidth = 200;
 
     // Opens on the workspace's current table (its position in the catalogue).
     ConditionTab(SettingsContext& context, control::ConditionKind kind, const workspace::CatalogueLists& catalogue,
@@ -40,6 +41,10 @@ public:
     QString caption() const { return texts_.caption; }
     ConditionBrowser& browser() { return *browser_; }
 
+    // The table list takes the keys.
+    void enter() override;
+    // What a cell editor holds goes into its row; the row stays in edit.
+    void leave() override;
     // What a cell editor holds goes into its row, then both rows are posted.
     bool settleEdits() override;
 

@@ -312,8 +312,9 @@ TEST(ConditionTabs, OnlyTheReservedUserEdits) {
         }
         for (Nav* nav : {demo.tab->navRanges, demo.tab->navConditions}) {
             for (Nav::Button b : {Nav::First, Nav::Prior, Nav::Next, Nav::Last}) EXPECT_TRUE(nav->isButtonVisible(b));
-            for (Nav::Button b : {Nav::Insert, Nav::Delete, Nav::Edit, Nav::Post, Nav::Cancel})
+            for (Nav::Button b : {Nav::Insert, Nav::Delete, Nav::Post, Nav::Cancel})
                 EXPECT_EQ(nav->isButtonVisible(b), mayEdit);
+            EXPECT_FALSE(nav->isButtonVisible(Nav::Edit));  // a cell is edited where it stands
         }
         EXPECT_EQ(demo.ranges().isReadOnly(), !mayEdit);
         EXPECT_EQ(demo.conditions().isReadOnly(), !mayEdit);
