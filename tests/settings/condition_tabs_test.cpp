@@ -160,14 +160,18 @@ TEST(ConditionTabs, TheConditionsARangeSelects) {
         for (const Case& c : cases) {
             SCOPED_TRACE(rangesOf(kind) + " table " + std::to_string(c.table) + " range " + c.range);
             ConditionDemo demo(kind, c.table ? c.table : 5);
-            if (c.table == 0) ASSERT_TRUE(demo.browser().setAllRanges(true));
+            if (c.table == 0) {
+                ASSERT_TRUE(demo.browser().setAllRanges(true));
+            }
             if (*c.range) {
                 ASSERT_TRUE(demo.moveToRange(c.range));
                 ASSERT_TRUE(demo.browser().openCurrentRange());
             } else {
                 EXPECT_EQ(demo.ranges().recordCount(), 0);
             }
-            if (c.all) ASSERT_TRUE(demo.browser().setAllConditions(true));
+            if (c.all) {
+                ASSERT_TRUE(demo.browser().setAllConditions(true));
+            }
             if (c.table == 0) {
                 const QStringList shown = demo.shown();
                 EXPECT_EQ(shown.size(), std::stoi(demo.stored("select count(*) from " + demo.p() +
@@ -268,8 +272,9 @@ TEST(ConditionTabs, AnEditIsPostedBeforeTheGridsAreReadAgain) {
         else demo.ranges().setValue("USL2", "8");
         c.requery(demo);
         EXPECT_TRUE(demo.dialogs.messages.isEmpty()) << demo.dialogs.texts().join("; ");
-        if (c.condition) EXPECT_EQ(demo.stored("select A2 from POKAZ where A1 = '00000005'"), "5>=0");
-        else EXPECT_EQ(demo.stored("select USL2 from USLK where FORMA = '5'"), "8");
+        EXPECT_EQ(demo.stored(c.condition ? "select A2 from POKAZ where A1 = '00000005'"
+                                          : "select USL2 from USLK where FORMA = '5'"),
+                  c.condition ? "5>=0" : "8");
     }
 }
 
@@ -318,7 +323,9 @@ TEST(ConditionTabs, OnlyTheReservedUserEdits) {
         }
         EXPECT_EQ(demo.ranges().isReadOnly(), !mayEdit);
         EXPECT_EQ(demo.conditions().isReadOnly(), !mayEdit);
-        if (!mayEdit) EXPECT_THROW(demo.ranges().append(), AppError);
+        if (!mayEdit) {
+            EXPECT_THROW(demo.ranges().append(), AppError);
+        }
     }
 }
 
