@@ -46,10 +46,10 @@ ConditionBrowser::ConditionBrowser(data::TfDM& dm, ConditionKind kind, const wor
     if (!tables_.empty()) selectedSource_ = 0;
     if (!groups_.empty()) selectedGroup_ = 0;
 
-    const bool control = kind == ConditionKind::Control;
-    ranges_ = std::make_unique<data::Dataset>(control ? "UslK" : "uslC", dm.transaction(), control::rangeTable(kind),
+    const bool isControl = kind == ConditionKind::Control;
+    ranges_ = std::make_unique<data::Dataset>(isControl ? "UslK" : "uslC", dm.transaction(), control::rangeTable(kind),
                                               QStringList{"AUTOINC"});
-    conditions_ = std::make_unique<data::Dataset>(control ? "POKAZ" : "pokazC", dm.transaction(),
+    conditions_ = std::make_unique<data::Dataset>(isControl ? "POKAZ" : "pokazC", dm.transaction(),
                                                   control::conditionTable(kind), QStringList{"A1"});
     for (data::Dataset* ds : {ranges_.get(), conditions_.get()}) {
         ds->setCommitOnPost(true);

@@ -66,8 +66,8 @@ ConditionTab::~ConditionTab() {
 }
 
 void ConditionTab::buildTab() {
-    const bool control = browser_->kind() == control::ConditionKind::Control;
-    setObjectName(control ? "tsUslK" : "tsUslC");
+    const bool isControl = browser_->kind() == control::ConditionKind::Control;
+    setObjectName(isControl ? "tsUslK" : "tsUslC");
 
     ListBox1 = new QListWidget(this);
     ListBox1->setObjectName("ListBox1");
