@@ -1,7 +1,7 @@
 #include "cell_calculation.h"
 
+#include "condition_ranges.h"
 #include "data/data_module.h"
-#include "data/sql_text.h"
 #include "data/text_codec.h"
 #include "fb/statement.h"
 
@@ -23,27 +23,19 @@ QString cellReference(const QString& formKod, const QString& tblKod, const QStri
 
 std::optional<CellFormula> CellCalculation::find(int table, const QString& reference) {
     if (reference.isEmpty()) return std::nullopt;
-    std::vector<std::pair<QString, QString>> ranges;
-    {
-        fb::Statement st(dm_.transaction(),
-                         data::toCp1251("select USL1, USL2 from UslC where forma=" +
-                                        data::sqlQuote(QString::number(table).rightJustified(3, '0')) +
-                                        " order by autoinc "));
-        st.execute();
-        while (st.fetch()) ranges.emplace_back(text(st.value(0)).trimmed(), text(st.value(1)).trimmed());
-    }
-    for (const auto& [first, last] : ranges) {
-        fb::Statement st(dm_.transaction(),
-                         data::toCp1251("select A1, A2 from PokazC where a1 >= " + data::sqlQuote(first) +
-                                        " and a1 <= " + data::sqlQuote(last) + " order by a1"));
-        st.execute();
-        while (st.fetch()) {
+    RangeReader reader(dm_.transaction(), ConditionKind::Calculation);
+    fb::Statement st(dm_.transaction(), "select A1, A2 from PokazC where A1 between ? and ? order by A1");
+    for (const ConditionRange& range : reader.ranges(table)) {
+        if (range.isEmpty()) continue;
+        st.execute(rangeBounds(range));
+        std::optional<CellFormula> found;
+        while (!found && st.fetch()) {
+            const QString a1 = text(st.value(0));
             const QString formula = text(st.value(1));
-            if (!formula.contains(reference)) continue;
-            bool ok = false;
-            const long long number = text(st.value(0)).trimmed().toLongLong(&ok);
-            if (ok) return CellFormula{number, formula};
+            if (inRange(a1, range) && formula.contains(reference)) found = CellFormula{*conditionNumber(a1), formula};
         }
+        st.close();
+        if (found) return found;
     }
     return std::nullopt;
 }

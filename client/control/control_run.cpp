@@ -1,5 +1,6 @@
 #include "control_run.h"
 
+#include "condition_ranges.h"
 #include "control_log.h"
 #include "data/data_module.h"
 #include "data/sql_text.h"
@@ -26,7 +27,7 @@ fb::Statement& ControlRun::statement(std::unique_ptr<fb::Statement>& slot, const
     return *slot;
 }
 
-QString ControlRun::number8(long long number) { return QString::number(number).rightJustified(8, '0'); }
+QString ControlRun::number8(long long number) { return conditionNumberText(number); }
 
 QString ControlRun::nformula(long long number, bool relative) {
     return number8(number) + (relative ? QStringLiteral("$+$") : QStringLiteral("$-$"));
@@ -47,32 +48,22 @@ int ControlRun::dataCount(const ControlTable& table, const ControlScope& scope) 
 }
 
 std::vector<std::pair<long long, long long>> ControlRun::ranges(int table) {
-    fb::Statement& st = mode_ == RunMode::Check
-                            ? statement(rangesK_, "select USL1, USL2 from UslK where forma=? order by autoinc ")
-                            : statement(rangesC_, "select USL1, USL2 from UslC where forma=? order by autoinc ");
+    if (!ranges_)
+        ranges_ = std::make_unique<RangeReader>(
+            dm_.transaction(), mode_ == RunMode::Check ? ConditionKind::Control : ConditionKind::Calculation);
     std::vector<std::pair<long long, long long>> out;
-    st.execute({cp(QString::number(table).rightJustified(3, '0'))});
-    while (st.fetch()) {
-        // Only numbers that read as integers take part in ranges.
-        bool ok1 = false, ok2 = false;
-        const long long a = text(st.value(0)).trimmed().toLongLong(&ok1);
-        const long long b = text(st.value(1)).trimmed().toLongLong(&ok2);
-        if (ok1 && ok2) out.emplace_back(a, b);
-    }
-    st.close();
+    for (const ConditionRange& r : ranges_->ranges(table)) out.emplace_back(r.first, r.last);
     return out;
 }
 
 std::map<long long, QString> ControlRun::conditionTexts(long long first, long long last) {
     fb::Statement& st = statement(texts_, "select A1, A2 from POKAZ where A1 between ? and ?");
-    st.execute({cp(number8(first)), cp(number8(last))});
+    const ConditionRange range{first, last};
+    st.execute(rangeBounds(range));
     std::map<long long, QString> out;
     while (st.fetch()) {
-        // Conditions are addressed by eight digits.
-        const QString a1 = text(st.value(0)).trimmed();
-        bool ok = a1.size() == 8;
-        const long long n = ok ? a1.toLongLong(&ok) : 0;
-        if (ok && n >= first && n <= last) out.emplace(n, text(st.value(1)));
+        const QString a1 = text(st.value(0));
+        if (inRange(a1, range)) out.emplace(*conditionNumber(a1), text(st.value(1)));
     }
     st.close();
     return out;

@@ -19,6 +19,7 @@ class Statement;
 namespace vexo::control {
 
 class ControlLog;
+class RangeReader;
 
 enum class RunMode { Check, Count };
 
@@ -127,7 +128,8 @@ private:
     data::TfDM& dm_;
     RunMode mode_;
     std::vector<Violation> violations_;
-    std::unique_ptr<fb::Statement> find_, texts_, kont_, calc_, countTbl_, countSvod_, rangesK_, rangesC_;
+    std::unique_ptr<fb::Statement> find_, texts_, kont_, calc_, countTbl_, countSvod_;
+    std::unique_ptr<RangeReader> ranges_;
 };
 
 // Which data set a table is checked in: the entered data ("tbl") when the

@@ -11,15 +11,6 @@ namespace vexo::control {
 
 namespace {
 
-// A condition is addressed by eight digits; anything else in A1 is no number of a range.
-std::optional<long long> conditionNumber(const QString& a1) {
-    const QString t = a1.trimmed();
-    if (t.size() != 8) return std::nullopt;
-    for (QChar c : t)
-        if (!c.isDigit() || c.unicode() > 127) return std::nullopt;
-    return t.toLongLong();
-}
-
 std::vector<long long> numbersOf(data::TfDM& dm, const QString& sql, const std::vector<fb::Value>& params = {}) {
     std::vector<long long> out;
     fb::Statement st(dm.transaction(), data::toCp1251(sql));
@@ -53,9 +44,7 @@ std::optional<ConditionRange> parseConditionRange(const QString& mask) {
 
 std::vector<long long> interFormConditions(data::TfDM& dm, const ConditionRange& range) {
     // Only the rows that exist are read: a wide range must not cost a lookup per number.
-    const auto eight = [](long long n) { return QString::number(n).rightJustified(8, '0'); };
-    return numbersOf(dm, QStringLiteral("select A1 from POKAZ where A1 between ? and ?"),
-                     {data::toCp1251(eight(range.first)), data::toCp1251(eight(range.last))});
+    return numbersOf(dm, QStringLiteral("select A1 from POKAZ where A1 between ? and ?"), rangeBounds(range));
 }
 
 InterYearSelection InterYearSelection::of(const QString& form, const QString& section) {

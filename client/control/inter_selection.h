@@ -1,5 +1,7 @@
 #pragma once
 
+#include "condition_ranges.h"
+
 #include <QString>
 
 #include <optional>
@@ -11,12 +13,8 @@ class TfDM;
 
 namespace vexo::control {
 
-// The range of the inter-form control, "00000005-00000012".
-struct ConditionRange {
-    long long first = 0;
-    long long last = 0;
-};
-// Nullopt when either side is not a number.
+// The range of the inter-form control, "00000005-00000012"; nullopt when
+// either side is not a number.
 std::optional<ConditionRange> parseConditionRange(const QString& mask);
 // The conditions of a range that POKAZ holds, ascending.
 std::vector<long long> interFormConditions(data::TfDM& dm, const ConditionRange& range);

@@ -61,9 +61,12 @@ Dataset::Dataset(QString name, fb::Transaction& transaction, QString table, QStr
 
 Dataset::~Dataset() = default;
 
-void Dataset::setSelectSql(const QString& sql) {
+void Dataset::setSelectSql(const QString& sql) { setSelectSql(sql, {}); }
+
+void Dataset::setSelectSql(const QString& sql, std::vector<fb::Value> params) {
     if (isOpen()) close();
     selectSql_ = sql;
+    selectParams_ = std::move(params);
 }
 
 void Dataset::requireOpen() const {
@@ -79,7 +82,7 @@ void Dataset::open() {
 
 std::vector<fb::PackedRow> Dataset::fetchAll(std::vector<fb::Column>& columns) {
     fb::Statement st(transaction_, toCp1251(selectSql_));
-    st.execute();
+    st.execute(selectParams_);
     std::vector<fb::PackedRow> rows;
     while (st.fetch()) rows.push_back(fb::packCurrentRow(st));
     columns = st.columns();

@@ -52,7 +52,10 @@ public:
     void setKeyFields(QStringList fields) { keyFields_ = std::move(fields); }
 
     void setSelectSql(const QString& sql);
+    // A select with parameters ("?"), their values kept for every open and refresh.
+    void setSelectSql(const QString& sql, std::vector<fb::Value> params);
     const QString& selectSql() const { return selectSql_; }
+    const std::vector<fb::Value>& selectParams() const { return selectParams_; }
     void setReadOnly(bool on) { readOnly_ = on; }
     bool isReadOnly() const { return readOnly_; }
     void setCommitOnPost(bool on) { commitOnPost_ = on; }
@@ -177,6 +180,7 @@ private:
     QString table_;
     QStringList keyFields_;
     QString selectSql_;
+    std::vector<fb::Value> selectParams_;
     bool readOnly_ = false;
     bool commitOnPost_ = false;
     bool readBackAfterPost_ = true;

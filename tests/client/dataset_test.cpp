@@ -209,6 +209,27 @@ TEST(Dataset, RefreshKeepsTheRowAndTellsOnlyWhatChanged) {
     EXPECT_EQ(lpu.lookup("A", "010102", "B").toString().trimmed(), "ЦРБ №2 (новая)");
 }
 
+TEST(Dataset, SelectParametersServeEveryOpenAndRefreshUntilTheSelectChanges) {
+    Module m;
+    m.db.runScript(
+        "insert into POKAZ (A1, A2) values ('00000004', 'a');\n"
+        "insert into POKAZ (A1, A2) values ('00000005', 'b');\n"
+        "insert into POKAZ (A1, A2) values ('00000006', 'c');\n");
+    m.db.commit();
+    data::Dataset& p = *m.dm.POKAZ;
+    p.setSelectSql("select * from POKAZ where A1 between ? and ? order by A1", {"00000005", "00000009"});
+    p.open();
+    EXPECT_EQ(p.recordCount(), 2);
+    m.db.exec("insert into POKAZ (A1, A2) values ('00000007', 'd')");
+    m.db.commit();
+    p.refresh();
+    EXPECT_EQ(p.recordCount(), 3);
+    // A select without parameters drops the old values.
+    p.setSelectSql("select * from POKAZ");
+    p.open();
+    EXPECT_EQ(p.recordCount(), 4);
+}
+
 TEST(DataModule, NextIdentifierRestoresTheQueryText) {
     Module m;
     m.dm.tmpQuery->setSelectSql("select 1 from rdb$database");

@@ -2,6 +2,7 @@
 // of the one-cell calculation, the cells a violation names, the inter-form
 // range and the inter-year selection, the choice of the data set, the log.
 #include "control/cell_calculation.h"
+#include "control/condition_ranges.h"
 #include "control/control_log.h"
 #include "control/control_run.h"
 #include "control/inter_selection.h"
@@ -61,6 +62,42 @@ TEST(ControlRules, InterFormRange) {
     EXPECT_TRUE(parseConditionRange("00000012-00000005"));
     for (const char* bad : {"", "-", "00000005-", "00000005", "- 00000005", "0000000x-00000005"})
         EXPECT_FALSE(parseConditionRange(bad)) << bad;
+}
+
+TEST(ControlRules, WhatCountsAsAConditionNumberARangeEndAndATableNumber) {
+    struct Case {
+        const char* text;
+        std::optional<long long> condition, end;
+        std::optional<int> forma;
+    } cases[] = {
+        {"00000005", 5, 5, std::nullopt},
+        {"99999999", 99999999, 99999999, std::nullopt},
+        {"00000000", 0, 0, std::nullopt},
+        {"5", std::nullopt, 5, 5},
+        {"005", std::nullopt, 5, 5},
+        {" 12 ", std::nullopt, 12, 12},
+        {"0000001a", std::nullopt, std::nullopt, std::nullopt},
+        {"1а", std::nullopt, std::nullopt, std::nullopt},  // a Cyrillic letter
+        {"x", std::nullopt, std::nullopt, std::nullopt},
+        {"", std::nullopt, std::nullopt, std::nullopt},
+        {"-5", std::nullopt, std::nullopt, std::nullopt},
+        {"+5", std::nullopt, std::nullopt, std::nullopt},
+        {"0000 005", std::nullopt, std::nullopt, std::nullopt},
+        {"١٢", std::nullopt, std::nullopt, std::nullopt},  // digits of another script
+        {"123456789", std::nullopt, std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(conditionNumber(QString::fromUtf8(c.text)), c.condition);
+        EXPECT_EQ(rangeEnd(QString::fromUtf8(c.text)), c.end);
+        EXPECT_EQ(formaNumber(QString::fromUtf8(c.text)), c.forma);
+    }
+    EXPECT_EQ(conditionNumberText(7), "00000007");
+    EXPECT_FALSE(readRange("5", "x"));
+    EXPECT_TRUE(readRange("7", "5")->isEmpty());
+    EXPECT_TRUE(inRange("00000006", *readRange("5", "7")));
+    EXPECT_FALSE(inRange("00000008", *readRange("5", "7")));
+    EXPECT_FALSE(inRange("0000006a", *readRange("5", "99999999")));
 }
 
 TEST(ControlRules, InterYearSelectionLabelAndQuery) {
