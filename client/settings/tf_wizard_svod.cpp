@@ -59,10 +59,11 @@ void TfWizardSvod::buildWindow() {
 
     DBGrid1 = new CodifierGrid(dm_.lpu, this);
     DBGrid1->setObjectName("DBGrid1");
+    // Nothing is chosen at first: the current row is only the cursor.
+    DBGrid1->setSelectionMode(QAbstractItemView::ExtendedSelection);
     DBGrid1->setColumns({fullNames_ ? QStringLiteral("B1") : QStringLiteral("B"), QStringLiteral("C")},
                         {QStringLiteral("Территории, входящие в свод"), QStringLiteral("Код")}, {});
     DBGrid1->setMayEdit(false, QAbstractItemView::NoEditTriggers);
-    DBGrid1->setSelectionMode(QAbstractItemView::ExtendedSelection);
     DBGrid1->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     DBGrid1->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     RxRichEdit1 = new QTextEdit(this);
@@ -130,8 +131,10 @@ void TfWizardSvod::buildWindow() {
     } else {
         DBGrid1->hide();
         RxRichEdit1->hide();
-        const int height = Panel1->sizeHint().height() + 24;
-        setFixedSize(400, height);
+        // The panel's size as it will be shown, fonts and style applied.
+        ensurePolished();
+        Panel1->setFixedHeight(Panel1->sizeHint().height());
+        setFixedSize(400, Panel1->height() + 24);
     }
 }
 

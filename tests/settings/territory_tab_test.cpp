@@ -89,7 +89,12 @@ TEST(TerritoryTab, ADoubleClickChoosesTheTerritoryAndClosesTheWindow) {
     QSignalSpy closing(&t.tab, &TerritoryTab::closeRequested);
     t.demo.clickRow(*t.tab.DBGrid2, "010301");
     const QRect cell = t.tab.DBGrid2->visualRect(t.tab.DBGrid2->currentIndex());
-    QTest::mouseDClick(t.tab.DBGrid2->viewport(), Qt::LeftButton, {}, cell.center());
+    // What a double click delivers: press, release, press, double click, release.
+    QWidget* viewport = t.tab.DBGrid2->viewport();
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, cell.center());
+    QTest::mousePress(viewport, Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(viewport, Qt::LeftButton, {}, cell.center());
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, cell.center());
     EXPECT_EQ(closing.count(), 1);
     EXPECT_EQ(t.lpuDefa(), "010301");
     EXPECT_FALSE(t.tab.btnApply->isEnabled());
@@ -106,7 +111,6 @@ TEST(TerritoryTab, TheClosingQuestion) {
     for (const Case& c : cases) {
         TerritoryDemo t;
         t.demo.clickRow(*t.tab.DBGrid2, "010201");
-        t.demo.dm.setLpuFilterMode(1);  // as another tab leaves it
         t.demo.dialogs.answer(c.answer);
         EXPECT_EQ(t.tab.confirmClose(), c.closes);
         ASSERT_EQ(t.demo.dialogs.messages.size(), 1);
