@@ -101,33 +101,42 @@ TEST(TerritoryTab, ADoubleClickChoosesTheTerritoryAndClosesTheWindow) {
 }
 
 // Closing with a territory chosen but not applied: Yes writes it, No keeps
-// the stored one, Cancel keeps the window at the remembered territory.
-TEST(TerritoryTab, TheClosingQuestion) {
+// the stored one, Cancel keeps the window with the codifier back on
+// institutions at the remembered territory. No window needed.
+TEST(TerritoryChoice, TheClosingQuestion) {
     struct Case {
         ui::Answer answer;
         bool closes;
         const char* stored;
     } cases[] = {{ui::Answer::Yes, true, "010201"}, {ui::Answer::No, true, "010101"}, {ui::Answer::Cancel, false, "010101"}};
     for (const Case& c : cases) {
-        TerritoryDemo t;
-        t.demo.clickRow(*t.tab.DBGrid2, "010201");
-        t.demo.dialogs.answer(c.answer);
-        EXPECT_EQ(t.tab.confirmClose(), c.closes);
-        ASSERT_EQ(t.demo.dialogs.messages.size(), 1);
-        const ui::MessageRequest& q = t.demo.dialogs.messages.front();
+        CodifierDemo demo;
+        settings::TerritoryChoice choice(demo.dm);
+        choice.remember("010101");
+        choice.rowChanged("010201");
+        demo.dm.setLpuFilterMode(1);  // as the tab "Своды" leaves it
+        demo.dialogs.answer(c.answer);
+        EXPECT_EQ(choice.confirmClose(), c.closes);
+        ASSERT_EQ(demo.dialogs.messages.size(), 1);
+        const ui::MessageRequest& q = demo.dialogs.messages.front();
         EXPECT_EQ(q.text, QStringLiteral("Сохранить изменения на закладке \"Территория\"?"));
         EXPECT_EQ(q.caption, QStringLiteral("Сохранение"));
         EXPECT_EQ(q.buttons, ui::Buttons::YesNoCancel);
-        EXPECT_EQ(t.lpuDefa(), c.stored);
+        EXPECT_EQ(demo.stored("select b from nastr where a = 'LPUDefa'"), c.stored);
         if (!c.closes) {
-            EXPECT_EQ(t.demo.dm.lpuFilterMode(), 0);
-            EXPECT_TRUE(t.demo.dm.lpu->isFiltered());
-            EXPECT_EQ(t.demo.current(), QStringLiteral("010101"));
+            EXPECT_EQ(demo.dm.lpuFilterMode(), 0);
+            EXPECT_TRUE(demo.dm.lpu->isFiltered());
+            EXPECT_EQ(demo.current(), QStringLiteral("010101"));
+            EXPECT_EQ(choice.pending(), QStringLiteral("010101"));
         }
     }
-    TerritoryDemo untouched;
-    EXPECT_TRUE(untouched.tab.confirmClose());
-    EXPECT_TRUE(untouched.demo.dialogs.messages.isEmpty()) << "nothing to save, nothing asked";
+    CodifierDemo demo;
+    settings::TerritoryChoice untouched(demo.dm);
+    untouched.remember("010101");
+    untouched.enterGrid("010101");
+    EXPECT_FALSE(untouched.applyEnabled()) << "entering the grid enables nothing";
+    EXPECT_TRUE(untouched.confirmClose());
+    EXPECT_TRUE(demo.dialogs.messages.isEmpty()) << "nothing to save, nothing asked";
 }
 
 TEST(TerritoryTab, TheTabLeftRemembersItsRow) {
