@@ -7,6 +7,8 @@
 #include <QHeaderView>
 #include <QPalette>
 
+#include <algorithm>
+
 namespace vexo::settings {
 
 void CodifierModel::setMayEdit(bool on) {
@@ -51,6 +53,14 @@ void CodifierGrid::setMayEdit(bool on, EditTriggers triggers) {
     model_->setMayEdit(on);
     setEditTriggers(on ? triggers : NoEditTriggers);
     followDataset(dataset_->isOpen() ? dataset_->recNo() : -1);
+}
+
+void CodifierGrid::fitCodeColumn(int column, int characters) {
+    const QFontMetrics metrics(font());
+    const int text = metrics.horizontalAdvance(QString(characters, QLatin1Char('0')));
+    const int title = horizontalHeader()->fontMetrics().horizontalAdvance(model_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString());
+    horizontalHeader()->setSectionResizeMode(column, QHeaderView::Fixed);
+    setColumnWidth(column, std::max(text, title) + 16);
 }
 
 void CodifierGrid::commitOpenEditor() {

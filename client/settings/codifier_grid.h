@@ -43,6 +43,9 @@ public:
     void setColumns(const QStringList& fields, const QStringList& titles, QList<int> greyColumns);
     // Editing as the user's rights allow; the triggers apply only with them.
     void setMayEdit(bool on, EditTriggers triggers);
+    // A column as wide as a code of `characters` and its title; measured
+    // once, not over every row at every requery.
+    void fitCodeColumn(int column, int characters);
     // An editor still open hands its text to the dataset (not yet posted).
     void commitOpenEditor();
 

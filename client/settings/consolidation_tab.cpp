@@ -40,7 +40,7 @@ ConsolidationTab::ConsolidationTab(SettingsContext& context, QWidget* parent) : 
                                                      : QAbstractItemView::SelectRows);
     DBGridEh5->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     DBGridEh5->setColumnWidth(0, 230);
-    DBGridEh5->setColumnWidth(1, 50);
+    DBGridEh5->fitCodeColumn(1, 4);
     DBGridEh5->horizontalHeader()->setStretchLastSection(true);
 
     RxRichEdit1 = new QTextEdit(this);
@@ -100,9 +100,12 @@ void ConsolidationTab::applyOrder() {
 void ConsolidationTab::enter() {
     data::TfDM& dm = context_.dm;
     try {
-        // Members are looked up among every record, not only the consolidations listed.
-        dm.qLpu->setSelectSql(QStringLiteral("select * from kodif"));
-        dm.qLpu->open();
+        // Members are looked up among every record, not only the consolidations
+        // listed: in the dialog's own reading of the codifier when it has one.
+        if (!dm.qLpu->isOpen()) {
+            dm.qLpu->setSelectSql(QStringLiteral("select * from kodif"));
+            dm.qLpu->open();
+        }
         dm.setLpuFilterMode(1);
         dm.setLpuFiltered(true);
     } catch (...) {

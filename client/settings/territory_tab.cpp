@@ -37,7 +37,7 @@ TerritoryTab::TerritoryTab(SettingsContext& context, QWidget* parent)
     // Typing searches; F2 edits a name (a double click chooses the territory).
     DBGrid2->setMayEdit(context_.mayEdit, QAbstractItemView::EditKeyPressed);
     DBGrid2->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-    DBGrid2->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    DBGrid2->fitCodeColumn(1, 4);
 
     dbnLpu = new grid::DatasetNavigator(this);
     dbnLpu->setObjectName("dbnLpu");

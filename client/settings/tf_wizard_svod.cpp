@@ -65,7 +65,7 @@ void TfWizardSvod::buildWindow() {
                         {QStringLiteral("Территории, входящие в свод"), QStringLiteral("Код")}, {});
     DBGrid1->setMayEdit(false, QAbstractItemView::NoEditTriggers);
     DBGrid1->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-    DBGrid1->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    DBGrid1->fitCodeColumn(1, 4);
     RxRichEdit1 = new QTextEdit(this);
     RxRichEdit1->setObjectName("RxRichEdit1");
     RxRichEdit1->setReadOnly(true);
