@@ -1,0 +1,140 @@
+// The codifier tabs of the settings dialog on a large codifier: the demo's
+// records and 1 000 more territories and 100 more consolidations of ten
+// members. Timed: entering "Своды" (filter, composition text, order, grid
+// painted) and "Территория", "По алфавиту" there and back, against a bare
+// fetch of "select * from kodif" on the same connection; then delete-all of
+// the territories and of the consolidations (once: they empty the lists).
+// Rounds turn the order; the median round of each is reported.
+#include "data/data_module.h"
+#include "settings/consolidation_tab.h"
+#include "settings/territory_tab.h"
+#include "test_database.h"
+#include "ui/dialogs.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QSettings>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <vector>
+
+using namespace vexo;
+
+namespace {
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+const char* kMore =
+    "execute block as\n"
+    "declare n integer = 0; declare k integer; declare a3 varchar(222);\n"
+    "begin\n"
+    "  while (n < 1000) do begin\n"
+    "    insert into KODIF (A, C, B, B1, A3, RAION) values ('02' || lpad(:n, 4, '0'), lpad(2000 + :n, 4, '0'),\n"
+    "      'Территория ' || (1000 - :n), 'Полное название территории ' || :n, '', '20');\n"
+    "    n = n + 1;\n"
+    "  end\n"
+    "  n = 0;\n"
+    "  while (n < 100) do begin\n"
+    "    a3 = ''; k = 0;\n"
+    "    while (k < 10) do begin a3 = a3 || lpad(2000 + :n * 10 + :k, 4, '0'); k = k + 1; end\n"
+    "    insert into KODIF (A, C, B, B1, A3, RAION) values ('03' || lpad(:n, 4, '0'), lpad(3000 + :n, 4, '0'),\n"
+    "      'Свод ' || (100 - :n), 'Полное название свода ' || :n, :a3, '30');\n"
+    "    n = n + 1;\n"
+    "  end\n"
+    "end";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    test::TempDir folder("vexo-codifier-bench");
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QString::fromStdString(folder.path().string()));
+    test::useEmbeddedEngine();
+    const auto copy = folder.path() / "vexo.gdb";
+    std::filesystem::copy_file(VEXO_DEMO_DATABASE, copy);
+    fb::ConnectParams params;
+    params.database = copy.string();
+
+    data::TfDM dm;
+    dm.connectDatabase(params);
+    dm.execSql(kMore, true);
+    dm.openAll();
+    dm.setLpuFilterMode(0);
+    dm.setLpuFiltered(true);
+
+    struct Quiet : ui::DialogResponder {
+        ui::Answer message(const ui::MessageRequest&) override { return ui::Answer::Ok; }
+        std::optional<QString> input(const ui::InputRequest&) override { return std::nullopt; }
+    } quiet;
+    ui::ScopedResponder responder(&quiet);
+
+    settings::SettingsContext context{dm, true, false};
+    settings::TerritoryTab territory(context);
+    settings::ConsolidationTab svod(context);
+    territory.resize(466, 330);
+    svod.resize(466, 330);
+    territory.moveToDefault();
+
+    data::Dataset bare("bare", dm.transaction(), "KODIF", {"A"});
+    bare.setSelectSql("select * from kodif");
+
+    QElapsedTimer t;
+    const auto timed = [&](auto&& work) {
+        t.start();
+        work();
+        QApplication::processEvents();
+        return t.nsecsElapsed() / 1e6;
+    };
+    std::vector<double> bareRounds, svodRounds, territoryRounds, orderRounds;
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
+    for (int r = 0; r < rounds; ++r) {
+        const auto fetch = [&] { bareRounds.push_back(timed([&] { bare.open(); })); };
+        const auto enterSvod = [&] {
+            svod.show();
+            svodRounds.push_back(timed([&] { svod.enter(); }));
+            svod.leave();
+            svod.hide();
+        };
+        const auto enterTerritory = [&] {
+            territory.show();
+            territoryRounds.push_back(timed([&] { territory.enter(); }));
+            orderRounds.push_back(timed([&] {
+                territory.setAlphabeticalOrder(true);
+                territory.setAlphabeticalOrder(false);
+            }));
+            territory.leave();
+            territory.hide();
+        };
+        if (r % 2) {
+            fetch();
+            enterSvod();
+            enterTerritory();
+        } else {
+            enterTerritory();
+            enterSvod();
+            fetch();
+        }
+    }
+    const double bareMs = median(bareRounds);
+    std::printf("codifier: %d records\n", bare.recordCount());
+    std::printf("bare fetch of kodif        %8.2f ms\n", bareMs);
+    std::printf("enter \"Своды\"              %8.2f ms  (%.2f x bare)\n", median(svodRounds), median(svodRounds) / bareMs);
+    std::printf("enter \"Территория\"         %8.2f ms  (%.2f x bare)\n", median(territoryRounds),
+                median(territoryRounds) / bareMs);
+    std::printf("\"По алфавиту\" on and off   %8.2f ms  (%.2f x bare)\n", median(orderRounds), median(orderRounds) / bareMs);
+
+    territory.show();
+    territory.enter();
+    std::printf("delete-all territories     %8.2f ms\n", timed([&] { territory.btnDelAllLpuClick(); }));
+    territory.leave();
+    svod.show();
+    svod.enter();
+    std::printf("delete-all consolidations  %8.2f ms\n", timed([&] { svod.btnDelAllSvodClick(); }));
+    return 0;
+}
