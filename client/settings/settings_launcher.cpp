@@ -1,7 +1,10 @@
 #include "settings_launcher.h"
 
 #include "data/data_module.h"
+#include "condition_tab.h"
+#include "consolidation_tab.h"
 #include "general_tab.h"
+#include "territory_tab.h"
 #include "view_tab.h"
 #include "workspace/main_menu.h"
 #include "workspace/tf_main.h"
@@ -18,6 +21,22 @@ SettingsLauncher& SettingsLauncher::install(workspace::TfMain& main) {
 SettingsLauncher::SettingsLauncher(workspace::TfMain& main) : QObject(&main), main_(main) {
     setObjectName(QStringLiteral("SettingsLauncher"));
     showModal_ = [](TFConfig& dialog) { dialog.exec(); };
+    addTab({QStringLiteral("Территория"), true, [](SettingsContext& context, TFConfig& dialog) -> SettingsTab* {
+                auto* tab = new TerritoryTab(context);
+                dialog.setDefaultButton(tab->btnApply);
+                tab->setNavigatorShown(dialog.mode() == TFConfig::Mode::Full);
+                tab->moveToDefault();
+                // A double click chose the territory: the window closes as "&Закрыть" closes it.
+                QObject::connect(tab, &TerritoryTab::closeRequested, &dialog, &TFConfig::reject);
+                return tab;
+            }});
+    addTab({QStringLiteral("Своды"), false,
+            [](SettingsContext& context, TFConfig&) -> SettingsTab* { return new ConsolidationTab(context); }});
+    for (const auto kind : {control::ConditionKind::Control, control::ConditionKind::Calculation})
+        addTab({kind == control::ConditionKind::Control ? QStringLiteral("Условия контроля") : QStringLiteral("Условия подсчета"),
+                false, [this, kind](SettingsContext& context, TFConfig&) -> SettingsTab* {
+                    return new ConditionTab(context, kind, main_.catalogue(), main_.currentTable());
+                }});
     main.setMenuHandler(MenuItem::Settings, [this] { open(TFConfig::Mode::Full); });
     main.setMenuHandler(MenuItem::DefaultTerritory, [this] { open(TFConfig::Mode::Territory); });
 }

@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QScopedValueRollback>
 #include <QStyle>
 #include <QToolButton>
@@ -152,6 +153,13 @@ void TerritoryTab::setAlphabeticalOrder(bool on) {
 }
 
 bool TerritoryTab::confirmClose() {
+    // The question is asked with this tab in front.
+    if (btnApply->isEnabled())
+        for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+            if (auto* tabs = qobject_cast<QTabWidget*>(w)) {
+                tabs->setCurrentWidget(this);
+                break;
+            }
     QScopedValueRollback pause(reacting_, false);
     const bool close = choice_.confirmClose(this);
     syncApply();

@@ -36,7 +36,7 @@ public:
     void rememberCurrent();
     // The first step of closing (the dialog has made this tab active):
     // false keeps the window open.
-    bool confirmClose();
+    bool confirmClose() override;
     // The codifier back on institutions and plain territories, at the
     // remembered territory.
     void returnToRemembered();
