@@ -1,6 +1,8 @@
 // The settings dialog through its controls: modes, the general and view
 // tabs, what closing writes and what the main window takes on.
+#include "settings/codifier_grid.h"
 #include "settings/general_tab.h"
+#include "settings/territory_tab.h"
 #include "settings/view_tab.h"
 #include "settings_fixture.h"
 #include "workspace/grid/data_grid.h"
@@ -207,4 +209,25 @@ TEST(SettingsDialog, CodeListsRebuiltPerVisit) {
     demo.openBy(M::Settings);
     EXPECT_EQ(demo.main().settings().kodZelmObl, "019901");
     EXPECT_EQ(demo.nastr("KodRF"), "019988");
+}
+
+// A double click on a territory makes it the default and closes the window;
+// the main window's next selection is of that territory.
+TEST(SettingsDialog, ADoubleClickChoosesTheDefaultTerritoryForTheMainWindow) {
+    SettingsDemo demo;
+    demo.openTable(3, "010101", "I", demo.year);
+    demo.drive = [&](TFConfig& d) {
+        auto* territory = qobject_cast<TerritoryTab*>(d.tab("Территория"));
+        ASSERT_NE(territory, nullptr);
+        ASSERT_TRUE(demo.dm.lpu->locate("A", "010102"));
+        const QModelIndex cell = territory->DBGrid2->model()->index(demo.dm.lpu->recNo(), 0);
+        territory->DBGrid2->setCurrentIndex(cell);
+        emit territory->DBGrid2->doubleClicked(cell);
+        EXPECT_FALSE(d.isVisible());
+    };
+    demo.openBy(M::DefaultTerritory);
+    EXPECT_TRUE(demo.dialogs.messages.isEmpty()) << demo.dialogs.texts().join("; ");  // no closing question
+    EXPECT_EQ(demo.nastr("LPUDefa"), "010102");
+    EXPECT_EQ(demo.main().pnlTerritory->lblLpuName->text(), "Городская больница № 1");
+    EXPECT_TRUE(demo.main().dataFilter().contains("010102")) << demo.main().dataFilter();
 }
