@@ -2,7 +2,9 @@
 // tabs, what closing writes and what the main window takes on.
 #include "settings/codifier_grid.h"
 #include "settings/general_tab.h"
+#include "settings/consolidation_tab.h"
 #include "settings/territory_tab.h"
+#include "settings/tf_wizard_svod.h"
 #include "settings/view_tab.h"
 #include "settings_fixture.h"
 #include "workspace/grid/data_grid.h"
@@ -182,6 +184,33 @@ TEST(SettingsDialog, Screenshots) {
     demo.main().rights().userName = "sa";
     prefix = "full-sa";
     demo.openBy(M::Settings);
+    // The creation wizard in both its modes.
+    demo.drive = [&](TFConfig& d) {
+        const auto grabWizard = [&](const char* name) {
+            return [&, name](TfWizardSvod& wizard) {
+                wizard.show();
+                QApplication::processEvents();
+                EXPECT_TRUE(wizard.grab().save(QString("%1/wizard-%2.png").arg(folder, name)));
+                wizard.close();
+            };
+        };
+        auto* territory = qobject_cast<TerritoryTab*>(d.tab("Территория"));
+        territory->runWizard = grabWizard("territory");
+        d.showTab("Территория");
+        territory->dbnLpuClick(grid::DatasetNavigator::Insert);
+        auto* svod = qobject_cast<ConsolidationTab*>(d.tab("Своды"));
+        svod->runWizard = grabWizard("svod");
+        d.showTab("Своды");
+        svod->dbnSvodClick(grid::DatasetNavigator::Insert);
+    };
+    demo.openBy(M::Settings);
+    demo.drive = [&](TFConfig& d) {
+        for (int i = 0; i < d.PageControl1->count(); ++i) {
+            d.PageControl1->setCurrentIndex(i);
+            QApplication::processEvents();
+            EXPECT_TRUE(d.grab().save(QString("%1/%2-%3.png").arg(folder, prefix).arg(i)));
+        }
+    };
     prefix = "territory-sa";
     demo.openBy(M::DefaultTerritory);
     demo.main().rights().setPasswordsOff();
