@@ -105,4 +105,15 @@ void CodifierGrid::focusInEvent(QFocusEvent* event) {
     emit entered();
 }
 
+bool CodifierGrid::settleEdit() {
+    commitOpenEditor();
+    try {
+        dataset_->post();
+    } catch (...) {
+        grid::reportError(std::current_exception());
+        return false;
+    }
+    return true;
+}
+
 }  // namespace vexo::settings

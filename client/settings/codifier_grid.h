@@ -48,6 +48,9 @@ public:
     void fitCodeColumn(int column, int characters);
     // An editor still open hands its text to the dataset (not yet posted).
     void commitOpenEditor();
+    // What is typed, posted: the open editor's text and the row in edit;
+    // false when the post failed (reported, the edit kept).
+    bool settleEdit();
 
 signals:
     void entered();

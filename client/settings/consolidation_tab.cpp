@@ -122,14 +122,7 @@ void ConsolidationTab::enter() {
 void ConsolidationTab::leave() { active_ = false; }
 
 bool ConsolidationTab::settleEdits() {
-    DBGridEh5->commitOpenEditor();
-    try {
-        context_.dm.lpu->post();
-    } catch (...) {
-        grid::reportError(std::current_exception());
-        return false;
-    }
-    return true;
+    return DBGridEh5->settleEdit();
 }
 
 void ConsolidationTab::setAlphabeticalOrder(bool on) {

@@ -130,14 +130,7 @@ void TerritoryTab::leave() {
 }
 
 bool TerritoryTab::settleEdits() {
-    DBGrid2->commitOpenEditor();
-    try {
-        context_.dm.lpu->post();
-    } catch (...) {
-        grid::reportError(std::current_exception());
-        return false;
-    }
-    return true;
+    return DBGrid2->settleEdit();
 }
 
 void TerritoryTab::setAlphabeticalOrder(bool on) {
