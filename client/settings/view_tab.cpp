@@ -134,7 +134,13 @@ void ViewTab::cbColorCellsClick(bool on) {
 void ViewTab::rgNazvPerClick() {
     const bool months = rbMonthNames->isChecked();
     if (months == settings_.values.nazvPer) return;
-    settings_.renameQuarters(months);
+    try {
+        settings_.renameQuarters(months);
+    } catch (...) {
+        // Nothing was renamed: the choice shows what the database holds, and the failure is reported.
+        (settings_.values.nazvPer ? rbMonthNames : rbQuarterNames)->setChecked(true);
+        throw;
+    }
     settings_.values.nazvPer = months;
 }
 

@@ -260,3 +260,19 @@ TEST(SettingsDialog, ADoubleClickChoosesTheDefaultTerritoryForTheMainWindow) {
     EXPECT_EQ(demo.main().pnlTerritory->lblLpuName->text(), "Городская больница № 1");
     EXPECT_TRUE(demo.main().dataFilter().contains("010102")) << demo.main().dataFilter();
 }
+
+// A rename that fails leaves every name and the choice as they were.
+TEST(SettingsDialog, AFailedRenameKeepsTheQuarterNames) {
+    SettingsDemo demo({"create exception NO_THIRD 'третий квартал не переименовать'",
+                       "create trigger PERIOD_NO_THIRD for PERIOD before update as begin "
+                       "if (new.A = 'III') then exception NO_THIRD; end"});
+    demo.drive = [&](TFConfig& d) {
+        d.showTab("Вид");
+        auto* view = qobject_cast<ViewTab*>(d.tab("Вид"));
+        EXPECT_ANY_THROW(view->rbMonthNames->click());
+        EXPECT_TRUE(view->rbQuarterNames->isChecked());
+    };
+    demo.openBy(M::Settings);
+    EXPECT_EQ(demo.stored("select B from PERIOD where A = 'I'"), "I квартал");
+    EXPECT_EQ(demo.nastr("NazvPer"), "0");
+}
