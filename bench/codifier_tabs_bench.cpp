@@ -5,6 +5,7 @@
 // fetch of "select * from kodif" on the same connection; then delete-all of
 // the territories and of the consolidations (once: they empty the lists).
 // Rounds turn the order; the median round of each is reported.
+#include "bench_support.h"
 #include "data/data_module.h"
 #include "settings/consolidation_tab.h"
 #include "settings/territory_tab.h"
@@ -22,34 +23,6 @@
 
 using namespace vexo;
 
-namespace {
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-const char* kMore =
-    "execute block as\n"
-    "declare n integer = 0; declare k integer; declare a3 varchar(222);\n"
-    "begin\n"
-    "  while (n < 1000) do begin\n"
-    "    insert into KODIF (A, C, B, B1, A3, RAION) values ('02' || lpad(:n, 4, '0'), lpad(2000 + :n, 4, '0'),\n"
-    "      'Территория ' || (1000 - :n), 'Полное название территории ' || :n, '', '20');\n"
-    "    n = n + 1;\n"
-    "  end\n"
-    "  n = 0;\n"
-    "  while (n < 100) do begin\n"
-    "    a3 = ''; k = 0;\n"
-    "    while (k < 10) do begin a3 = a3 || lpad(2000 + :n * 10 + :k, 4, '0'); k = k + 1; end\n"
-    "    insert into KODIF (A, C, B, B1, A3, RAION) values ('03' || lpad(:n, 4, '0'), lpad(3000 + :n, 4, '0'),\n"
-    "      'Свод ' || (100 - :n), 'Полное название свода ' || :n, :a3, '30');\n"
-    "    n = n + 1;\n"
-    "  end\n"
-    "end";
-
-}  // namespace
-
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
@@ -63,7 +36,7 @@ int main(int argc, char** argv) {
 
     data::TfDM dm;
     dm.connectDatabase(params);
-    dm.execSql(kMore, true);
+    dm.execSql(bench::kLargeCodifier, true);
     dm.openAll();
     dm.setLpuFilterMode(0);
     dm.setLpuFiltered(true);
@@ -121,13 +94,13 @@ int main(int argc, char** argv) {
             fetch();
         }
     }
-    const double bareMs = median(bareRounds);
+    const double bareMs = bench::median(bareRounds);
     std::printf("codifier: %d records\n", bare.recordCount());
     std::printf("bare fetch of kodif        %8.2f ms\n", bareMs);
-    std::printf("enter \"Своды\"              %8.2f ms  (%.2f x bare)\n", median(svodRounds), median(svodRounds) / bareMs);
-    std::printf("enter \"Территория\"         %8.2f ms  (%.2f x bare)\n", median(territoryRounds),
-                median(territoryRounds) / bareMs);
-    std::printf("\"По алфавиту\" on and off   %8.2f ms  (%.2f x bare)\n", median(orderRounds), median(orderRounds) / bareMs);
+    std::printf("enter \"Своды\"              %8.2f ms  (%.2f x bare)\n", bench::median(svodRounds), bench::median(svodRounds) / bareMs);
+    std::printf("enter \"Территория\"         %8.2f ms  (%.2f x bare)\n", bench::median(territoryRounds),
+                bench::median(territoryRounds) / bareMs);
+    std::printf("\"По алфавиту\" on and off   %8.2f ms  (%.2f x bare)\n", bench::median(orderRounds), bench::median(orderRounds) / bareMs);
 
     territory.show();
     territory.enter();

@@ -4,6 +4,7 @@
 // double click on the range does. Against it, a bare select of the same rows
 // on the same connection, fetched and decoded. Rounds alternate; the median
 // of each is reported. The tab should stay within twice the bare select.
+#include "bench_support.h"
 #include "control/condition_ranges.h"
 #include "data/data_module.h"
 #include "data/dataset.h"
@@ -25,11 +26,6 @@ using namespace vexo;
 namespace {
 
 constexpr int kConditions = 60000;
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 }  // namespace
 
@@ -101,7 +97,7 @@ int main(int argc, char** argv) {
             runTab();
         }
     }
-    const double a = median(tab), b = median(bare);
+    const double a = bench::median(tab), b = bench::median(bare);
     std::printf("POKAZ rows %d (+2 that are no condition numbers), rounds %d\n", kConditions, rounds);
     std::printf("tab, range 1..99999999 (%d conditions shown):  %8.1f ms\n", shown, a);
     std::printf("bare select of the same rows (%d fetched):       %8.1f ms\n", fetched, b);

@@ -6,6 +6,7 @@
 // Against it, the same batches through ControlRun without a window, and the
 // bare KONT calls of the numbers those runs reach, on the same connection.
 // Rounds turn the order; the median round of each is reported.
+#include "bench_support.h"
 #include "control/control_launcher.h"
 #include "control/control_log.h"
 #include "control/tf_check.h"
@@ -41,11 +42,6 @@ struct Pick {
     QString lpu;
     int row;  // in the window's institution grid
 };
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 }  // namespace
 
@@ -178,13 +174,13 @@ int main(int argc, char** argv) {
     const std::function<void()> kinds[] = {runWindow, runPlain, runBare};
     for (int round = 0; round < rounds; ++round)
         for (int k = 0; k < 3; ++k) kinds[(round + k) % 3]();
-    const double w = median(windowRounds), b = median(bareRounds);
+    const double w = bench::median(windowRounds), b = bench::median(bareRounds);
     std::printf("institutions %zu, conditions per round %lld, rounds %d\n", institutions.size(), conditionsPerRound,
                 rounds);
     std::printf("window (batch over form 12, log, progress, events): %8.1f ms  %7.0f conditions/s\n", w,
                 conditionsPerRound / (w / 1000));
-    std::printf("the same run without the window:                    %8.1f ms  %7.0f conditions/s\n", median(plainRounds),
-                conditionsPerRound / (median(plainRounds) / 1000));
+    std::printf("the same run without the window:                    %8.1f ms  %7.0f conditions/s\n", bench::median(plainRounds),
+                conditionsPerRound / (bench::median(plainRounds) / 1000));
     std::printf("bare KONT calls of the same numbers:                %8.1f ms  %7.0f conditions/s\n", b,
                 conditionsPerRound / (b / 1000));
     std::printf("window overhead: %+.1f %%\n", (w / b - 1) * 100);

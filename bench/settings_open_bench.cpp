@@ -4,6 +4,7 @@
 // the change to "Своды" until it is painted with its composition. Against
 // it, a bare fetch of "select * from kodif" on the same connection. Rounds
 // turn the order; the median round of each is reported.
+#include "bench_support.h"
 #include "data/data_module.h"
 #include "demo_main.h"
 #include "settings/settings_launcher.h"
@@ -21,38 +22,10 @@
 
 using namespace vexo;
 
-namespace {
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-const char* kMore =
-    "execute block as\n"
-    "declare n integer = 0; declare k integer; declare a3 varchar(222);\n"
-    "begin\n"
-    "  while (n < 1000) do begin\n"
-    "    insert into KODIF (A, C, B, B1, A3, RAION) values ('02' || lpad(:n, 4, '0'), lpad(2000 + :n, 4, '0'),\n"
-    "      'Территория ' || (1000 - :n), 'Полное название территории ' || :n, '', '20');\n"
-    "    n = n + 1;\n"
-    "  end\n"
-    "  n = 0;\n"
-    "  while (n < 100) do begin\n"
-    "    a3 = ''; k = 0;\n"
-    "    while (k < 10) do begin a3 = a3 || lpad(2000 + :n * 10 + :k, 4, '0'); k = k + 1; end\n"
-    "    insert into KODIF (A, C, B, B1, A3, RAION) values ('03' || lpad(:n, 4, '0'), lpad(3000 + :n, 4, '0'),\n"
-    "      'Свод ' || (100 - :n), 'Полное название свода ' || :n, :a3, '30');\n"
-    "    n = n + 1;\n"
-    "  end\n"
-    "end";
-
-}  // namespace
-
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    test::DemoMain demo({kMore});
+    test::DemoMain demo({bench::kLargeCodifier});
     demo.main().rights().userName = "sa";
     settings::SettingsLauncher& launcher = settings::SettingsLauncher::install(demo.main());
 
@@ -96,10 +69,10 @@ int main(int argc, char** argv) {
             fetch();
         }
     }
-    const double bareMs = median(bareRounds);
+    const double bareMs = bench::median(bareRounds);
     std::printf("codifier: %d records\n", bare.recordCount());
     std::printf("bare fetch of kodif                 %8.2f ms\n", bareMs);
-    std::printf("open, \"Общие\" painted               %8.2f ms  (%.2f x bare)\n", median(openRounds), median(openRounds) / bareMs);
-    std::printf("then \"Своды\" painted                %8.2f ms  (%.2f x bare)\n", median(svodRounds), median(svodRounds) / bareMs);
+    std::printf("open, \"Общие\" painted               %8.2f ms  (%.2f x bare)\n", bench::median(openRounds), bench::median(openRounds) / bareMs);
+    std::printf("then \"Своды\" painted                %8.2f ms  (%.2f x bare)\n", bench::median(svodRounds), bench::median(svodRounds) / bareMs);
     return 0;
 }
