@@ -5,8 +5,11 @@
 #include "ui/dialogs.h"
 
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QStyle>
 #include <QToolButton>
+
+#include <array>
 
 namespace vexo::grid {
 
@@ -25,6 +28,25 @@ QStyle::StandardPixmap iconOf(DatasetNavigator::Button b) {
         case DatasetNavigator::Cancel: return QStyle::SP_DialogCancelButton;
     }
     return QStyle::SP_CustomBase;
+}
+
+// The style reads its icons from image files on every request; a window with
+// several navigators would decode them again for each one. The icons are kept
+// with the style, so they go when it goes.
+class NavigatorIcons : public QObject {
+public:
+    explicit NavigatorIcons(QStyle* style) : QObject(style) {
+        setObjectName(QStringLiteral("NavigatorIcons"));
+        for (int i = 0; i < DatasetNavigator::kButtonCount; ++i)
+            icons[i] = style->standardIcon(iconOf(static_cast<DatasetNavigator::Button>(i)));
+    }
+    std::array<QIcon, DatasetNavigator::kButtonCount> icons;
+};
+
+QIcon iconFor(QStyle* style, DatasetNavigator::Button b) {
+    auto* kept = static_cast<NavigatorIcons*>(style->findChild<QObject*>(QStringLiteral("NavigatorIcons"), Qt::FindDirectChildrenOnly));
+    if (!kept) kept = new NavigatorIcons(style);  // owned by the style
+    return kept->icons[b];
 }
 
 bool editing(const data::Dataset* ds) {
@@ -55,7 +77,7 @@ DatasetNavigator::DatasetNavigator(QWidget* parent) : QWidget(parent) {
     for (int i = 0; i < kButtonCount; ++i) {
         const auto b = static_cast<Button>(i);
         auto* button = new QToolButton(this);
-        button->setIcon(style()->standardIcon(iconOf(b)));
+        button->setIcon(iconFor(style(), b));
         button->setToolTip(defaultHint(b));
         button->setAutoRaise(false);
         layout->addWidget(button);
