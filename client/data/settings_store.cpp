@@ -8,7 +8,8 @@ bool SettingsStore::moveToKey(const QString& key) {
     Dataset& ds = *dm_.nastr;
     // The rows as the server has them now: another workstation may have
     // changed the key or created it. Reading them posts a pending write first.
-    ds.refresh();
+    if (!(sharing_ && fetched_ && ds.isOpen())) ds.refresh();
+    fetched_ = true;
     return ds.locate("A", key);
 }
 
@@ -19,6 +20,7 @@ std::optional<QString> SettingsStore::read(const QString& key) {
 
 void SettingsStore::write(const QString& key, const QString& value, bool postNow) {
     Dataset& ds = *dm_.nastr;
+    sharing_ = false;
     if (moveToKey(key)) {
         ds.edit();
     } else {

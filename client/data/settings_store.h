@@ -21,10 +21,15 @@ public:
     // Without postNow the row stays in edit until the next read or write moves
     // the dataset, which posts it (a series of writes posts as it goes).
     void write(const QString& key, const QString& value, bool postNow = true);
+    // The reads that follow share one fetch of the rows: a set of settings
+    // read together costs one query, not one per key. A write ends it.
+    void shareReads() { sharing_ = true; }
 
 private:
     bool moveToKey(const QString& key);
     TfDM& dm_;
+    bool sharing_ = false;
+    bool fetched_ = false;
 };
 
 }  // namespace vexo::data

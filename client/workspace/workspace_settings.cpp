@@ -14,6 +14,7 @@ bool yes(data::SettingsStore& s, const QString& key, bool fallback) {
 }  // namespace
 
 void WorkspaceSettings::load(data::SettingsStore& s) {
+    s.shareReads();
     kodZelmObl = s.read("KodZelmObl", "011166").trimmed();
     kodRF = s.read("KodRF", "019988").trimmed();
     newLpuB = yes(s, "NewLpuB", false);

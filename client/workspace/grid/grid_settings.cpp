@@ -11,6 +11,7 @@ QColor GridSettings::fromColorValue(long long value) {
 
 GridSettings GridSettings::read(data::SettingsStore& store) {
     GridSettings s;
+    store.shareReads();
     s.showNstr = store.read("ShowNstr", "Y") == QLatin1String("Y");
     s.showPerLpu = store.read("ShowPerLpu", "Y") == QLatin1String("Y");
     s.colorCells = store.read("ColorCells", "N") == QLatin1String("Y");
