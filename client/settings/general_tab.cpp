@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStandardItemModel>
 #include <QVBoxLayout>
 
 #include <limits>
@@ -33,8 +34,15 @@ GeneralTab::GeneralTab(SettingsContext& context, GeneralSettings& settings, QWid
     auto* codesForm = new QFormLayout(codes);
     codesForm->setContentsMargins(6, 2, 6, 4);
     codesForm->setVerticalSpacing(3);
+    codeModel_ = new QStandardItemModel(this);
     cbRF = new QComboBox(codes);
     cbSO = new QComboBox(codes);
+    for (QComboBox* box : {cbRF, cbSO}) {
+        box->setModel(codeModel_);
+        // Sized by the window, not by measuring every consolidation's name.
+        box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        box->setMinimumContentsLength(20);
+    }
     codesForm->addRow(QStringLiteral("Российская Федерация:"), cbRF);
     codesForm->addRow(QStringLiteral("Зелмская область:"), cbSO);
     layout->addWidget(codes);
@@ -109,10 +117,15 @@ void GeneralTab::fillCodeLists() {
     // Built anew on every visit; filling selects, it never writes.
     filling_ = true;
     codes_ = settings_.consolidations(settings_.values.newLpuB);
-    for (QComboBox* box : {cbRF, cbSO}) {
-        box->clear();
-        for (const ConsolidationEntry& e : codes_) box->addItem(e.name, e.code);
+    QList<QStandardItem*> items;
+    items.reserve(qsizetype(codes_.size()));
+    for (const ConsolidationEntry& e : codes_) {
+        auto* item = new QStandardItem(e.name);
+        item->setData(e.code, Qt::UserRole);
+        items.append(item);
     }
+    codeModel_->clear();
+    if (!items.isEmpty()) codeModel_->appendColumn(items);  // one insertion for the whole list
     const auto region = GeneralSettings::selected(codes_, settings_.values.kodZelmObl);
     const auto country = GeneralSettings::selected(codes_, settings_.values.kodRF);
     cbSO->setCurrentIndex(region.value_or(-1));

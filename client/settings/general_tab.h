@@ -6,6 +6,7 @@
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QStandardItemModel;
 class QGroupBox;
 class QPushButton;
 class QRadioButton;
@@ -49,6 +50,7 @@ private:
 
     GeneralSettings& settings_;
     std::vector<ConsolidationEntry> codes_;
+    QStandardItemModel* codeModel_;  // both lists show the same consolidations
     bool filling_ = false;
 };
 
