@@ -91,7 +91,7 @@ void ConsolidationTab::showComposition() {
 void ConsolidationTab::applyOrder() {
     DBGridEh5->commitOpenEditor();
     try {
-        applyCodifierOrder(*context_.dm.lpu, alphabetical_, context_.fullNames);
+        applyCodifierOrder(context_.dm, CodifierRows::Consolidations, alphabetical_, context_.fullNames);
     } catch (...) {
         grid::reportError(std::current_exception());
     }
@@ -106,13 +106,10 @@ void ConsolidationTab::enter() {
             dm.qLpu->setSelectSql(QStringLiteral("select * from kodif"));
             dm.qLpu->open();
         }
-        dm.setLpuFilterMode(1);
-        dm.setLpuFiltered(true);
     } catch (...) {
         grid::reportError(std::current_exception());
     }
     active_ = true;
-    showComposition();
     applyOrder();
     showComposition();
     DBGridEh5->setFocus();

@@ -111,9 +111,7 @@ void TerritoryTab::enter() {
     {
         QScopedValueRollback pause(reacting_, false);
         try {
-            applyCodifierOrder(*dm.lpu, alphabetical_, context_.fullNames);
-            dm.setLpuFilterMode(0);
-            dm.setLpuFiltered(true);
+            applyCodifierOrder(dm, CodifierRows::Territories, alphabetical_, context_.fullNames);
             if (!choice_.remembered().isEmpty()) dm.lpu->locate("A", choice_.remembered());
         } catch (...) {
             grid::reportError(std::current_exception());
@@ -139,7 +137,7 @@ void TerritoryTab::setAlphabeticalOrder(bool on) {
     DBGrid2->commitOpenEditor();
     QScopedValueRollback pause(reacting_, false);
     try {
-        applyCodifierOrder(*context_.dm.lpu, alphabetical_, context_.fullNames);
+        applyCodifierOrder(context_.dm, CodifierRows::Territories, alphabetical_, context_.fullNames);
     } catch (...) {
         grid::reportError(std::current_exception());
     }
