@@ -55,13 +55,14 @@ void SettingsLauncher::open(TFConfig::Mode mode) {
     {
         TFConfig dialog(context, settings, mode, &main_);
         const bool full = mode == TFConfig::Mode::Full;
-        auto* general = new GeneralTab(context, settings);
-        auto* view = new ViewTab(context, settings);
-        view->applyColumns = [this](const workspace::WorkspaceSettings& s) { main_.applyColumnSettings(s); };
-        dialog.addTab(general, QStringLiteral("Общие"), full);
-        dialog.addTab(view, QStringLiteral("Вид"), full);
+        dialog.addTab(QStringLiteral("Общие"), [&] { return new GeneralTab(context, settings); }, full);
+        dialog.addTab(QStringLiteral("Вид"), [&] {
+            auto* view = new ViewTab(context, settings);
+            view->applyColumns = [this](const workspace::WorkspaceSettings& s) { main_.applyColumnSettings(s); };
+            return view;
+        }, full);
         for (const TabMaker& m : makers_)
-            if (full || m.inTerritoryMode) dialog.addTab(m.make(context, dialog), m.title);
+            if (full || m.inTerritoryMode) dialog.addTab(m.title, [&context, &dialog, make = m.make] { return make(context, dialog); });
         dialog.prepare();
         showModal_(dialog);
         if (dialog.saved) main_.applySettings(*dialog.saved);

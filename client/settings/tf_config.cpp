@@ -48,15 +48,29 @@ TFConfig::TFConfig(SettingsContext& context, GeneralSettings& settings, Mode mod
     connect(cbAlphabet, &QCheckBox::clicked, this, &TFConfig::cbAlphabetClick);
 }
 
-void TFConfig::addTab(SettingsTab* tab, const QString& title, bool shown) {
-    pages_.push_back({tab, title});
+void TFConfig::addTab(const QString& title, MakeTab make, bool shown) {
+    Page page{title, std::move(make)};
     if (shown) {
+        page.holder = new QWidget(this);
+        auto* layout = new QVBoxLayout(page.holder);
+        layout->setContentsMargins(0, 0, 0, 0);
         const QSignalBlocker quiet(PageControl1);
-        PageControl1->addTab(tab, title);
-    } else {
-        tab->setParent(this);
-        tab->hide();
+        PageControl1->addTab(page.holder, title);
     }
+    pages_.push_back(std::move(page));
+}
+
+SettingsTab* TFConfig::made(Page& page) {
+    if (page.tab) return page.tab;
+    page.tab = page.make();
+    if (page.holder) {
+        page.holder->layout()->addWidget(page.tab);
+    } else {
+        page.tab->setParent(this);
+        page.tab->hide();
+    }
+    if (page.tab->hasAlphabeticalOrder()) page.tab->setAlphabeticalOrder(cbAlphabet->isChecked());
+    return page.tab;
 }
 
 void TFConfig::setDefaultButton(QPushButton* button) {
@@ -64,16 +78,22 @@ void TFConfig::setDefaultButton(QPushButton* button) {
     button->setAutoDefault(true);
 }
 
-SettingsTab* TFConfig::currentTab() const { return qobject_cast<SettingsTab*>(PageControl1->currentWidget()); }
+SettingsTab* TFConfig::currentTab() {
+    QWidget* holder = PageControl1->currentWidget();
+    for (Page& p : pages_)
+        if (holder && p.holder == holder) return made(p);
+    return nullptr;
+}
 
-SettingsTab* TFConfig::tab(const QString& title) const {
-    for (const Page& p : pages_)
-        if (p.title == title) return p.tab;
+SettingsTab* TFConfig::tab(const QString& title) {
+    for (Page& p : pages_)
+        if (p.title == title) return made(p);
     return nullptr;
 }
 
 void TFConfig::showTab(const QString& title) {
-    if (SettingsTab* t = tab(title)) PageControl1->setCurrentWidget(t);
+    for (const Page& p : pages_)
+        if (p.title == title && p.holder) PageControl1->setCurrentWidget(p.holder);
 }
 
 void TFConfig::prepare() {
@@ -88,8 +108,6 @@ void TFConfig::prepare() {
         last = store->value("tab", 0).toInt();
         store->endGroup();
     }
-    for (const Page& p : pages_)
-        if (p.tab->hasAlphabeticalOrder()) p.tab->setAlphabeticalOrder(cbAlphabet->isChecked());
     const QSignalBlocker quiet(PageControl1);
     PageControl1->setCurrentIndex(last >= 0 && last < PageControl1->count() ? last : 0);
     PageControl1Change(PageControl1->currentIndex());
@@ -104,16 +122,18 @@ void TFConfig::PageControl1Change(int) {
 }
 
 void TFConfig::cbAlphabetClick(bool on) {
+    // Tabs not made yet take the box when they are made.
     for (const Page& p : pages_)
-        if (p.tab->hasAlphabeticalOrder()) p.tab->setAlphabeticalOrder(on);
+        if (p.tab && p.tab->hasAlphabeticalOrder()) p.tab->setAlphabeticalOrder(on);
 }
 
 void TFConfig::done(int result) {
     // What is still typed is posted first; a failed post keeps the window.
+    // A tab never made holds nothing to post or to ask about.
     for (const Page& p : pages_)
-        if (!p.tab->settleEdits()) return;
+        if (p.tab && !p.tab->settleEdits()) return;
     for (const Page& p : pages_)
-        if (!p.tab->confirmClose()) return;
+        if (p.tab && !p.tab->confirmClose()) return;
     if (entered_) entered_->leave();
     saved = settings_.save();
     if (mode_ == Mode::Full) {

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <vector>
 
 class QCheckBox;
@@ -23,16 +24,19 @@ public:
     enum class Mode { Full, Territory };
     TFConfig(SettingsContext& context, GeneralSettings& settings, Mode mode, QWidget* parent = nullptr);
 
-    // Tabs in their order; a tab not shown in this mode is added hidden.
-    void addTab(SettingsTab* tab, const QString& title, bool shown = true);
+    // Tabs in their order. A tab is made when it is first entered or asked
+    // for, so opening the window pays only for the tab it shows; a tab not
+    // shown in this mode gets no page.
+    using MakeTab = std::function<SettingsTab*()>;
+    void addTab(const QString& title, MakeTab make, bool shown = true);
     // The button "При&менить" of the territory tab is the window's default.
     void setDefaultButton(QPushButton* button);
     // Runs the show steps: the remembered state, the tab entered.
     void prepare();
 
     Mode mode() const { return mode_; }
-    SettingsTab* currentTab() const;
-    SettingsTab* tab(const QString& title) const;
+    SettingsTab* currentTab();
+    SettingsTab* tab(const QString& title);
     void showTab(const QString& title);
 
     QTabWidget* PageControl1;
@@ -52,9 +56,12 @@ private:
     GeneralSettings& settings_;
     Mode mode_;
     struct Page {
-        SettingsTab* tab;
         QString title;
+        MakeTab make;
+        QWidget* holder = nullptr;  // the tab widget's page; null when not shown
+        SettingsTab* tab = nullptr;  // null until made
     };
+    SettingsTab* made(Page& page);
     std::vector<Page> pages_;
     SettingsTab* entered_ = nullptr;
 };

@@ -276,3 +276,27 @@ TEST(SettingsDialog, AFailedRenameKeepsTheQuarterNames) {
     EXPECT_EQ(demo.stored("select B from PERIOD where A = 'I'"), "I квартал");
     EXPECT_EQ(demo.nastr("NazvPer"), "0");
 }
+
+// A tab is made on its first visit: it takes "По алфавиту" as the box stands
+// then, and lists only the records of its kind.
+TEST(SettingsDialog, ATabVisitedLaterTakesTheAlphabeticalBox) {
+    SettingsDemo demo({"insert into KODIF (A, C, B, B1, A3, RAION) values "
+                       "('019101', '9101', 'Яблоновский свод', 'Яблоновский свод', '0101', '91')",
+                       "insert into KODIF (A, C, B, B1, A3, RAION) values "
+                       "('019102', '9102', 'Абанский свод', 'Абанский свод', '0102', '91')"});
+    demo.drive = [&](TFConfig& d) {
+        d.showTab("Территория");
+        ASSERT_TRUE(d.cbAlphabet->isVisible());
+        d.cbAlphabet->click();
+        d.showTab("Своды");
+        data::Dataset& lpu = *demo.dm.lpu;
+        QStringList names;
+        for (int row = 0; row < lpu.recordCount(); ++row) {
+            EXPECT_FALSE(lpu.valueAt(row, lpu.fieldIndex("A3")).toString().trimmed().isEmpty());
+            names << lpu.valueAt(row, lpu.fieldIndex("B")).toString().trimmed();
+        }
+        ASSERT_TRUE(names.contains("Абанский свод") && names.contains("Яблоновский свод")) << names.join("; ").toStdString();
+        EXPECT_LT(names.indexOf("Абанский свод"), names.indexOf("Яблоновский свод"));
+    };
+    demo.openBy(M::Settings);
+}
