@@ -58,6 +58,9 @@ int main(int argc, char** argv) {
         const auto open = [&] {
             t.start();
             settings->trigger();
+            // The main window repaints its new selection (its columns are
+            // fitted on a second pass) before anything else is timed.
+            for (int pass = 0; pass < 3; ++pass) QApplication::processEvents();
             openRounds.push_back(openMs);
             svodRounds.push_back(svodMs);
         };
