@@ -7,8 +7,10 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -17,6 +19,14 @@ namespace vexo::settings {
 namespace {
 
 const QString kPlacementGroup = QStringLiteral("TFConfig");
+
+class NarrowTabs : public QProxyStyle {
+public:
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+        if (metric == PM_TabBarTabHSpace) return 10;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
 
 }  // namespace
 
@@ -34,6 +44,13 @@ TFConfig::TFConfig(SettingsContext& context, GeneralSettings& settings, Mode mod
     layout->setContentsMargins(6, 6, 6, 6);
     layout->setSpacing(4);
     PageControl1 = new QTabWidget(this);
+    // Every tab title in view at this width: narrower margins, and a long
+    // title shortened rather than hidden behind scroll arrows.
+    auto* tabStyle = new NarrowTabs;
+    tabStyle->setParent(PageControl1);
+    PageControl1->tabBar()->setStyle(tabStyle);
+    PageControl1->setUsesScrollButtons(false);
+    PageControl1->setElideMode(Qt::ElideRight);
     layout->addWidget(PageControl1, 1);
     auto* bottom = new QHBoxLayout;
     cbAlphabet = new QCheckBox(QStringLiteral("По алфавиту"), this);
