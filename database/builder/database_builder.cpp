@@ -54,20 +54,30 @@ public:
     PartialDatabase(const PartialDatabase&) = delete;
     PartialDatabase& operator=(const PartialDatabase&) = delete;
 
+    // Writes are cached while building: a failed build is thrown away
+    // anyway, and synchronous writes cost most of the time of a large one.
     fb::Attachment& create() {
-        fb::ConnectParams params;
-        params.database = file_.string();
-        db_ = fb::Attachment::create(params);
+        db_ = fb::Attachment::create(params(false));
         return db_;
     }
-    // Closes the file and moves it to its final name.
+    // Closes the file, turns synchronous writes back on, as every database
+    // has them, and moves the file to its final name.
     void keepAs(const fs::path& output) {
+        db_.detach();
+        db_ = fb::Attachment::attach(params(true));
         db_.detach();
         fs::rename(file_, output);
         kept_ = true;
     }
 
 private:
+    fb::ConnectParams params(bool forcedWrites) const {
+        fb::ConnectParams params;
+        params.database = file_.string();
+        params.forcedWrites = forcedWrites;
+        return params;
+    }
+
     fs::path file_;
     fb::Attachment db_;
     bool kept_ = false;

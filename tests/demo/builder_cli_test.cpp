@@ -94,6 +94,12 @@ TEST(BuilderCommand, SchemaOnlyLeavesOutTheDemo) {
     EXPECT_EQ(queryValue(db, "select count(*) from rdb$procedures where rdb$procedure_name = 'UPDATESVOD'").toInt64(), 1);
 }
 
+TEST(BuilderCommand, TheBuiltFileWritesSynchronously) {
+    // Writes are cached only while the file is being built.
+    fb::Attachment db = DemoDatabase::attach();
+    EXPECT_EQ(queryValue(db, "select MON$FORCED_WRITES from MON$DATABASE").toInt64(), 1);
+}
+
 TEST(BuilderCommand, AFailedBuildLeavesNoFileBehind) {
     // A copy of the scripts whose last demo script breaks half-way through the demo.
     const fs::path source = DemoDatabase::scratchFolder("broken-source");
