@@ -4,8 +4,11 @@
 #include "demo_data_writer.h"
 #include "fb/attachment.h"
 #include "fb/script.h"
+#include "large_region.h"
+#include "large_region_writer.h"
 #include "script_manifest.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <cstdio>
@@ -28,6 +31,20 @@ int lastYearToday() {
 
 fs::path temporaryName(const fs::path& output) {
     return output.parent_path() / ("." + output.filename().string() + "." + std::to_string(::getpid()) + ".building");
+}
+
+// Rows entered so far: on one line rewritten in place, or else a line every
+// 5 000 rows and at most about ten lines in all.
+demo::WriteProgress progressTo(std::ostream& log, const char* what, bool onOneLine) {
+    return [&log, what, onOneLine](std::size_t done, std::size_t total) {
+        const int percent = static_cast<int>(done * 100 / total);
+        const std::size_t step = std::max<std::size_t>(5000, total / 10000 * 1000);
+        if (onOneLine) {
+            log << "\r  " << what << ": " << done << " / " << total << " rows (" << percent << "%)" << std::flush;
+        } else if (done == total || done % step == 0) {
+            log << "  " << what << ": " << done << " / " << total << " rows (" << percent << "%)\n";
+        }
+    };
 }
 
 void runScripts(fb::Attachment& db, const fs::path& folder, const std::string& manifest, std::ostream& log) {
@@ -104,16 +121,14 @@ void buildDatabase(const BuildOptions& options, std::ostream& log, bool progress
         runScripts(db, options.source / "demo", "demo-scripts.txt", log);
         const demo::DemoData data = demo::generateDemoData(options.lastYear > 0 ? options.lastYear : lastYearToday());
         log << "  demo data for " << data.firstYear() << " and " << data.lastYear() << "\n";
-        auto progress = [&](std::size_t done, std::size_t total) {
-            const int percent = static_cast<int>(done * 100 / total);
-            if (progressOnOneLine) {
-                log << "\r  entering data: " << done << " / " << total << " rows (" << percent << "%)" << std::flush;
-            } else if (done == total || (done / 1000) % 5 == 0) {
-                log << "  entering data: " << done << " / " << total << " rows (" << percent << "%)\n";
-            }
-        };
-        demo::writeDemoData(db, data, progress);
+        demo::writeDemoData(db, data, progressTo(log, "entering data", progressOnOneLine));
         if (progressOnOneLine) log << "\n";
+        if (options.largeRegion) {
+            log << "  large region: " << demo::region::kInstitutions << " institutions, table " << demo::region::kTable
+                << ", " << data.lastYear() << "\n";
+            demo::region::writeLargeRegion(db, data.lastYear(), progressTo(log, "entering the region", progressOnOneLine));
+            if (progressOnOneLine) log << "\n";
+        }
     }
     building.keepAs(output);
 

@@ -58,6 +58,7 @@ TEST(BuilderCommand, MistakesInTheCommandLineAreRefused) {
         {{(folder / "a.gdb").string(), "--year"}, "--year needs a year"},
         {{(folder / "a.gdb").string(), "--year", "24"}, "--year needs a year"},
         {{(folder / "a.gdb").string(), "--year", "1999"}, "--year needs a year"},
+        {{(folder / "a.gdb").string(), "--large-region", "--schema-only"}, "--large-region needs the demo"},
     };
     for (const Case& c : cases) {
         const ProcessResult r = runBuilder(c.args);
