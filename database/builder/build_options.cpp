@@ -14,6 +14,8 @@ std::optional<BuildOptions> parseBuildOptions(const std::vector<std::string>& ar
             options.schemaOnly = true;
         } else if (a == "--force") {
             options.force = true;
+        } else if (a == "--large-region") {
+            options.largeRegion = true;
         } else if (a == "--source" || a == "--udf-dir") {
             if (i + 1 == args.size()) {
                 error = a + " needs a folder";
@@ -42,18 +44,25 @@ std::optional<BuildOptions> parseBuildOptions(const std::vector<std::string>& ar
         error = "no output file given";
         return std::nullopt;
     }
+    if (options.largeRegion && options.schemaOnly) {
+        error = "--large-region needs the demo: not with --schema-only";
+        return std::nullopt;
+    }
     return options;
 }
 
 std::string usageText() {
     return "usage: vexo_mkdb <output.gdb> [--schema-only] [--force] [--source <database folder>]\n"
-           "                 [--udf-dir <folder of VexoUdf>] [--year <yyyy>]\n"
+           "                 [--udf-dir <folder of VexoUdf>] [--year <yyyy>] [--large-region]\n"
            "  Builds the database file: the schema scripts of schema-scripts.txt, then (unless\n"
            "  --schema-only) the demo scripts of demo/demo-scripts.txt and the demo data.\n"
            "  An existing file is replaced only with --force. Procedures that call the server\n"
            "  library compile only when the engine can load VexoUdf from --udf-dir.\n"
            "  The demo data covers two years, the last one --year or else the reporting year of\n"
-           "  the day of the build (the year before in January); one year builds the same file.\n";
+           "  the day of the build (the year before in January); one year builds the same file.\n"
+           "  --large-region adds a generated region for timing and tests, never delivered:\n"
+           "  1 000 institutions in 20 districts and 4 zones, and a 60 x 30 quarterly table\n"
+           "  (number 100) reported by all of them for the four quarters of the last year.\n";
 }
 
 }  // namespace vexo::builder

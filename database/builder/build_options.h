@@ -14,9 +14,11 @@ struct BuildOptions {
     bool schemaOnly = false;       // schema scripts only: no demo content, no data
     bool force = false;            // replace an existing output file
     int lastYear = 0;              // last year of demo data; 0: the reporting year of the day of the build
+    bool largeRegion = false;      // adds the large generated region (large_region.h): for benches and tests only
 };
 
-// Reads "vexo_mkdb <output.gdb> [--schema-only] [--force] [--source <dir>] [--udf-dir <dir>] [--year <yyyy>]".
+// Reads "vexo_mkdb <output.gdb> [--schema-only] [--force] [--source <dir>] [--udf-dir <dir>] [--year <yyyy>]
+// [--large-region]".
 // On a mistake returns nothing and puts the reason into `error`.
 std::optional<BuildOptions> parseBuildOptions(const std::vector<std::string>& args,
                                               const std::filesystem::path& defaultSource,

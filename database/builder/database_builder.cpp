@@ -4,8 +4,11 @@
 #include "demo_data_writer.h"
 #include "fb/attachment.h"
 #include "fb/script.h"
+#include "large_region.h"
+#include "large_region_writer.h"
 #include "script_manifest.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <cstdio>
@@ -28,6 +31,20 @@ int lastYearToday() {
 
 fs::path temporaryName(const fs::path& output) {
     return output.parent_path() / ("." + output.filename().string() + "." + std::to_string(::getpid()) + ".building");
+}
+
+// Rows entered so far: on one line rewritten in place, or else a line every
+// 5 000 rows and at most about ten lines in all.
+demo::WriteProgress progressTo(std::ostream& log, const char* what, bool onOneLine) {
+    return [&log, what, onOneLine](std::size_t done, std::size_t total) {
+        const int percent = static_cast<int>(done * 100 / total);
+        const std::size_t step = std::max<std::size_t>(5000, total / 10000 * 1000);
+        if (onOneLine) {
+            log << "\r  " << what << ": " << done << " / " << total << " rows (" << percent << "%)" << std::flush;
+        } else if (done == total || done % step == 0) {
+            log << "  " << what << ": " << done << " / " << total << " rows (" << percent << "%)\n";
+        }
+    };
 }
 
 void runScripts(fb::Attachment& db, const fs::path& folder, const std::string& manifest, std::ostream& log) {
@@ -54,20 +71,30 @@ public:
     PartialDatabase(const PartialDatabase&) = delete;
     PartialDatabase& operator=(const PartialDatabase&) = delete;
 
+    // Writes are cached while building: a failed build is thrown away
+    // anyway, and synchronous writes cost most of the time of a large one.
     fb::Attachment& create() {
-        fb::ConnectParams params;
-        params.database = file_.string();
-        db_ = fb::Attachment::create(params);
+        db_ = fb::Attachment::create(params(false));
         return db_;
     }
-    // Closes the file and moves it to its final name.
+    // Closes the file, turns synchronous writes back on, as every database
+    // has them, and moves the file to its final name.
     void keepAs(const fs::path& output) {
+        db_.detach();
+        db_ = fb::Attachment::attach(params(true));
         db_.detach();
         fs::rename(file_, output);
         kept_ = true;
     }
 
 private:
+    fb::ConnectParams params(bool forcedWrites) const {
+        fb::ConnectParams params;
+        params.database = file_.string();
+        params.forcedWrites = forcedWrites;
+        return params;
+    }
+
     fs::path file_;
     fb::Attachment db_;
     bool kept_ = false;
@@ -94,16 +121,14 @@ void buildDatabase(const BuildOptions& options, std::ostream& log, bool progress
         runScripts(db, options.source / "demo", "demo-scripts.txt", log);
         const demo::DemoData data = demo::generateDemoData(options.lastYear > 0 ? options.lastYear : lastYearToday());
         log << "  demo data for " << data.firstYear() << " and " << data.lastYear() << "\n";
-        auto progress = [&](std::size_t done, std::size_t total) {
-            const int percent = static_cast<int>(done * 100 / total);
-            if (progressOnOneLine) {
-                log << "\r  entering data: " << done << " / " << total << " rows (" << percent << "%)" << std::flush;
-            } else if (done == total || (done / 1000) % 5 == 0) {
-                log << "  entering data: " << done << " / " << total << " rows (" << percent << "%)\n";
-            }
-        };
-        demo::writeDemoData(db, data, progress);
+        demo::writeDemoData(db, data, progressTo(log, "entering data", progressOnOneLine));
         if (progressOnOneLine) log << "\n";
+        if (options.largeRegion) {
+            log << "  large region: " << demo::region::kInstitutions << " institutions, table " << demo::region::kTable
+                << ", " << data.lastYear() << "\n";
+            demo::region::writeLargeRegion(db, data.lastYear(), progressTo(log, "entering the region", progressOnOneLine));
+            if (progressOnOneLine) log << "\n";
+        }
     }
     building.keepAs(output);
 

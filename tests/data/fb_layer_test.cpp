@@ -88,6 +88,27 @@ TEST(FbLayer, TwoConnectionsShareOneFile) {
     EXPECT_EQ(db.scalar("select count(*) from T where ID = 7").toInt64(), 1);
 }
 
+TEST(FbLayer, TheWriteModeIsSetOnAttachAndStaysWithTheFile) {
+    TestDatabase db;
+    const auto modeOfTheFile = [&] {
+        fb::ConnectParams plain = db.params();
+        plain.forcedWrites.reset();
+        fb::Attachment reader = fb::Attachment::attach(plain);
+        fb::Transaction tr(reader);
+        fb::Statement st(tr, "select MON$FORCED_WRITES from MON$DATABASE");
+        st.execute();
+        st.fetch();
+        return st.value(0).toInt64();
+    };
+    EXPECT_EQ(modeOfTheFile(), 1) << "a new database writes synchronously";
+    for (const bool forced : {false, true}) {
+        fb::ConnectParams params = db.params();
+        params.forcedWrites = forced;
+        fb::Attachment::attach(params).detach();
+        EXPECT_EQ(modeOfTheFile(), forced ? 1 : 0);
+    }
+}
+
 TEST(FbLayer, AffectedRowsAndProcedureOutput) {
     TestDatabase db;
     makeTable(db);

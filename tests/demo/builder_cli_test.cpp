@@ -58,6 +58,7 @@ TEST(BuilderCommand, MistakesInTheCommandLineAreRefused) {
         {{(folder / "a.gdb").string(), "--year"}, "--year needs a year"},
         {{(folder / "a.gdb").string(), "--year", "24"}, "--year needs a year"},
         {{(folder / "a.gdb").string(), "--year", "1999"}, "--year needs a year"},
+        {{(folder / "a.gdb").string(), "--large-region", "--schema-only"}, "--large-region needs the demo"},
     };
     for (const Case& c : cases) {
         const ProcessResult r = runBuilder(c.args);
@@ -92,6 +93,12 @@ TEST(BuilderCommand, SchemaOnlyLeavesOutTheDemo) {
         EXPECT_EQ(queryValue(db, std::string("select count(*) from ") + table).toInt64(), 0) << table;
     EXPECT_EQ(queryValue(db, "select count(*) from NASTR").toInt64(), 1);
     EXPECT_EQ(queryValue(db, "select count(*) from rdb$procedures where rdb$procedure_name = 'UPDATESVOD'").toInt64(), 1);
+}
+
+TEST(BuilderCommand, TheBuiltFileWritesSynchronously) {
+    // Writes are cached only while the file is being built.
+    fb::Attachment db = DemoDatabase::attach();
+    EXPECT_EQ(queryValue(db, "select MON$FORCED_WRITES from MON$DATABASE").toInt64(), 1);
 }
 
 TEST(BuilderCommand, AFailedBuildLeavesNoFileBehind) {

@@ -24,6 +24,11 @@ std::vector<char> buildDpb(const ConnectParams& p) {
     addString(dpb, isc_dpb_user_name, p.user);
     addString(dpb, isc_dpb_password, p.password);
     addString(dpb, isc_dpb_lc_ctype, p.charset);
+    if (p.forcedWrites) {
+        dpb.push_back(isc_dpb_force_write);
+        dpb.push_back(1);
+        dpb.push_back(*p.forcedWrites ? 1 : 0);
+    }
     return dpb;
 }
 

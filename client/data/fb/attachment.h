@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace vexo::fb {
@@ -9,6 +10,9 @@ struct ConnectParams {
     std::string user = "SYSDBA";
     std::string password;
     std::string charset = "WIN1251";
+    // When given, the attachment switches the database's writes to synchronous
+    // (true) or cached (false); the file keeps the mode. Owner or SYSDBA only.
+    std::optional<bool> forcedWrites;
 };
 
 // One attachment to a database. Owns the handle; detaches on destruction.

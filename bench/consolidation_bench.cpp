@@ -1,0 +1,188 @@
+// Consolidation of the large region (vexo_mkdb --large-region: 1 000
+// institutions in districts and zones, one 60 x 30 quarterly table reported by
+// all of them for the four quarters of one year). Timed: the bare select that
+// sums the rows a "Весь год" consolidation of the region sums, with the
+// region's composition expanded and written as the consolidation writes its
+// territory (one "like" term a member), and the same for the first quarter;
+// under them the floor, the same sums selected by table, year and quarters
+// alone (every row of the table is the region's); beside them the
+// consolidation run itself, once it is plugged in below.
+// Rounds turn the order; the median round of each is reported.
+#include "bench_support.h"
+#include "data/data_module.h"
+#include "data/sql_text.h"
+#include "data/text_codec.h"
+#include "fb/statement.h"
+#include "large_region.h"
+#include "test_database.h"
+
+#include <QApplication>
+#include <QSettings>
+#include <QStringList>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <stdexcept>
+#include <vector>
+
+using namespace vexo;
+namespace region = vexo::demo::region;
+
+namespace {
+
+// What one consolidation run is asked for, as the window's choices give it.
+struct Choice {
+    QString lpu;         // KODIF.A of the consolidation
+    int table = 0;
+    QString periodItem;  // the item of the period list: "Весь год" or the first quarter's name
+    QString periodCode;  // "год", "I"
+    int year = 0;
+};
+
+// ---------------------------------------------------------------------------
+// The consolidation run: plug it in here when client/consolidation lands.
+// It gets the data module (connected, datasets open, the region's table
+// current) and runs one rebuild of `choice` as "Сформировать" does, leaving
+// SVOD filled. While it is empty only the bare figures are printed.
+const std::function<void(data::TfDM&, const Choice&)> consolidationRun = {};
+// ---------------------------------------------------------------------------
+
+std::vector<std::vector<fb::Value>> rows(data::TfDM& dm, const QString& sql, const std::vector<fb::Value>& params = {}) {
+    fb::Statement st(dm.transaction(), data::toCp1251(sql));
+    st.execute(params);
+    std::vector<std::vector<fb::Value>> out;
+    while (st.fetch()) out.push_back(st.row());
+    return out;
+}
+
+QStringList pieces(const QString& composition) {
+    QStringList out;
+    const QString text = composition.trimmed();
+    for (qsizetype i = 0; i + 4 <= text.size(); i += 4) out << text.mid(i, 4);
+    return out;
+}
+
+// The members of a consolidation expanded as the window does: two full scans
+// of the consolidations in code order, each replacing a member that is a
+// consolidation by its own members.
+QStringList expandedMembers(data::TfDM& dm, const QString& lpu) {
+    const auto own = rows(dm, "select A3 from KODIF where A = ?", {data::toCp1251(lpu)});
+    if (own.empty()) throw std::runtime_error("no codifier record " + lpu.toStdString());
+    QStringList members = pieces(data::fromCp1251(own[0][0].toText()));
+    const auto consolidations = rows(dm, "select C, A3 from KODIF where (A3 is not null) and (A3 <> '') order by C");
+    for (int scan = 0; scan < 2; ++scan) {
+        for (const auto& record : consolidations) {
+            const QString c = data::fromCp1251(record[0].toText()).trimmed();
+            if (!members.removeOne(c)) continue;
+            members << pieces(data::fromCp1251(record[1].toText()));
+        }
+    }
+    return members;
+}
+
+// select "ROW", sum(n1) ... sum(n30) over the members, the table, the year
+// and the periods; no members: no territory condition at all.
+QString bareSum(const QStringList& members, const QStringList& periods) {
+    QString sql = "select tbl.\"ROW\"";
+    for (int k = 1; k <= region::kColumns; ++k) sql += QString(", sum(tbl.n%1)").arg(k);
+    sql += " from tbl where tbl.Ntbl=? and tbl.god=?";
+    QStringList periodTerms;
+    for (const QString& p : periods) periodTerms << "tbl.period=" + data::sqlQuote(p);
+    sql += periodTerms.size() == 1 ? " and " + periodTerms[0] : " and (" + periodTerms.join(" or ") + ")";
+    QStringList territory;
+    for (const QString& m : members) territory << "tbl.lpu like " + data::sqlQuote("__" + m);
+    if (!territory.isEmpty()) sql += " and (" + territory.join(" or ") + ")";
+    return sql + " group by tbl.\"ROW\"";
+}
+
+double msSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    test::TempDir folder("vexo-consolidation-bench");
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QString::fromStdString(folder.path().string()));
+    test::useEmbeddedEngine();
+    const auto copy = folder.path() / "vexo.gdb";
+    std::filesystem::copy_file(VEXO_REGION_DATABASE, copy);
+    fb::ConnectParams params;
+    params.database = copy.string();
+
+    data::TfDM dm;
+    dm.connectDatabase(params);
+    dm.openAll();
+
+    const int year = static_cast<int>(rows(dm, "select max(GOD) from TBL where NTBL = ?", {region::kTable})[0][0].toInt64());
+    const QStringList members = expandedMembers(dm, region::kRegionCode);
+    QStringList quarters;
+    for (const char* q : region::kQuarters) quarters << QString::fromLatin1(q);
+    const QString wholeYear = bareSum(members, quarters), wholeYearFloor = bareSum({}, quarters);
+    const QString firstQuarter = bareSum(members, {quarters[0]}), firstQuarterFloor = bareSum({}, {quarters[0]});
+    const std::vector<fb::Value> key = {region::kTable, year};
+
+    // Each form of a select must give the same sums every time.
+    std::map<const QString*, std::vector<std::vector<fb::Value>>> results;
+    const auto timedSelect = [&](const QString& sql, std::vector<double>& into) {
+        const auto start = std::chrono::steady_clock::now();
+        auto result = rows(dm, sql, key);
+        into.push_back(msSince(start));
+        if (result.size() != static_cast<size_t>(region::kRows))
+            throw std::runtime_error("a bare sum gave " + std::to_string(result.size()) + " rows");
+        std::sort(result.begin(), result.end(), [](const auto& a, const auto& b) { return a[0].toText() < b[0].toText(); });
+        const auto [first, fresh] = results.try_emplace(&sql, result);
+        if (!fresh && first->second != result) throw std::runtime_error("a bare sum changed between rounds");
+    };
+    const Choice yearChoice{region::kRegionCode, region::kTable, "Весь год", "год", year};
+    const Choice quarterChoice{region::kRegionCode, region::kTable, "I квартал", "I", year};
+    const auto timedRun = [&](const Choice& choice, std::vector<double>& into) {
+        const auto start = std::chrono::steady_clock::now();
+        consolidationRun(dm, choice);
+        into.push_back(msSince(start));
+    };
+
+    std::vector<double> bareYear, bareQuarter, floorYear, floorQuarter, runYear, runQuarter;
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+    for (int r = 0; r < rounds; ++r) {
+        std::vector<std::function<void()>> steps = {
+            [&] { timedSelect(wholeYear, bareYear); },
+            [&] { timedSelect(firstQuarter, bareQuarter); },
+            [&] { timedSelect(wholeYearFloor, floorYear); },
+            [&] { timedSelect(firstQuarterFloor, floorQuarter); },
+        };
+        if (consolidationRun) {
+            steps.push_back([&] { timedRun(yearChoice, runYear); });
+            steps.push_back([&] { timedRun(quarterChoice, runQuarter); });
+        }
+        if (r % 2) std::reverse(steps.begin(), steps.end());
+        for (const auto& step : steps) step();
+    }
+
+    if (results.at(&wholeYear) != results.at(&wholeYearFloor) || results.at(&firstQuarter) != results.at(&firstQuarterFloor))
+        throw std::runtime_error("the region's institutions are not every row of the table");
+
+    std::printf("region %s: %lld members, table %d, %d; %d rounds\n", region::kRegionCode,
+                static_cast<long long>(members.size()), region::kTable, year, rounds);
+    const double yearMs = bench::median(bareYear), quarterMs = bench::median(bareQuarter);
+    std::printf("bare sum, \"Весь год\" (4 quarters)  %9.1f ms  (territory as one like term a member)\n", yearMs);
+    std::printf("bare sum, quarter I                %9.1f ms\n", quarterMs);
+    std::printf("floor, \"Весь год\"                  %9.1f ms  (table, year and quarters alone)\n",
+                bench::median(floorYear));
+    std::printf("floor, quarter I                   %9.1f ms\n", bench::median(floorQuarter));
+    if (!consolidationRun) {
+        std::printf("consolidation run: not plugged in yet\n");
+        return 0;
+    }
+    std::printf("consolidation, \"Весь год\"          %9.1f ms  (%.2f x bare)\n", bench::median(runYear),
+                bench::median(runYear) / yearMs);
+    std::printf("consolidation, quarter I           %9.1f ms  (%.2f x bare)\n", bench::median(runQuarter),
+                bench::median(runQuarter) / quarterMs);
+    return 0;
+}
