@@ -1,0 +1,1 @@
+#include "codifier_list.h"

@@ -1,0 +1,1 @@
+#include "composition_names.h"

@@ -1,0 +1,1 @@
+#include "consolidation_run.h"

@@ -1,0 +1,1 @@
+#include "period_table.h"
