@@ -27,6 +27,9 @@ std::vector<std::string> months(int first, int last) {
     return out;
 }
 
+// Empty cells count as 0.
+double v0(double v) { return std::isnan(v) ? 0.0 : v; }
+
 int asked(const ScriptedDialogs& d, const QString& text) { return static_cast<int>(d.texts().count(text)); }
 
 // Table 1 after the calculation: row 001 columns 3-13 are the sums of rows 002-007.
@@ -109,7 +112,7 @@ TEST(ConsolidationRun, AnInstitutionOverOnePeriodOrTheYear) {
     const auto lines = expectedLines(d, 3, {"0101"}, kQuarters, d.year, demoRules(d, 3));
     Figures expected{{"001", lines.at("010101")}};
     expectSameFigures(svodFigures(d, 3, "010101", "год", d.year), expected, "010101 год");
-    EXPECT_NEAR(d.dm.temp->value("N4").toDouble(), expected["001"][3], 0.005);
+    EXPECT_NEAR(d.dm.temp->text("N4").toDouble(), expected["001"][3], 0.005);
 }
 
 TEST(ConsolidationRun, TheYearDoesNotLeanOnStoredQuarters) {
@@ -174,7 +177,7 @@ TEST(ConsolidationRun, SingleRowDetailsTotalsAndDistricts) {
     } cases[] = {{"I", {"I"}, true}, {"I", {"I"}, false}, {"год", kQuarters, true}};
     for (const Case& c : cases) {
         const std::string what = std::string(c.period) + (c.details ? " details" : " total only");
-        d.dialogs.answer(ui::Answer::No);  // rebuild when stored before
+        d.run("delete from svod where ntbl=3 and lpu='019901'");
         d.dialogs.answer(c.details ? ui::Answer::Yes : ui::Answer::No);
         const RunResult r = run.run(d.request(3, "019901", QString::fromStdString(c.period)));
         ASSERT_EQ(r.outcome, Outcome::Built) << what;
@@ -425,12 +428,13 @@ TEST(ConsolidationRun, CompositionsAndCodesOfEveryShape) {
         ASSERT_EQ(run.run(d.request(1, c.lpu, "I")).outcome, Outcome::Built) << c.lpu;
         const Figures stored = svodFigures(d, 1, c.lpu.toStdString(), "I", d.year);
         Figures expected = table1(d, c.members, {"I"});
-        for (const auto& [row, n] : stored) EXPECT_NEAR(n[6], expected[row][6], 0.005) << c.lpu << " row " << row;
+        for (const auto& [row, n] : stored) EXPECT_NEAR(v0(n[6]), v0(expected[row][6]), 0.005) << c.lpu << " row " << row;
         EXPECT_EQ(stored.size(), 7u) << c.lpu;
     }
     // The three odd codes add up to three times the institution they copy.
     const Figures w = svodFigures(d, 1, "01W001", "I", d.year);
-    const Figures one = svodFigures(d, 1, "01L001", "I", d.year);
+    const Figures one = table1(d, {"0101"}, {"I"});
+    ASSERT_TRUE(w.count("002") && one.count("002"));
     EXPECT_NEAR(w.at("002")[6], 3 * one.at("002")[6], 0.005);
 }
 
@@ -439,8 +443,8 @@ TEST(ConsolidationRun, SummaryTablesAndTheirSettings) {
     ConsolidationRun run(d.dm);
     const RunResult good = run.run(d.request(304, "011166", "Iп", 0, RunMode::TableGroup));
     ASSERT_EQ(good.outcome, Outcome::Built);
-    Figures f = expectedFigures(d, {4, 6}, institutionsOf(d, {"01", "02", "03", "04", "05"}), {"Iп"}, d.year, {});
-    addUp(f, "001", {"002", "003"}, 3, 5);
+    // No calculation for a summary table: its total row is the sum as entered.
+    const Figures f = expectedFigures(d, {4, 6}, institutionsOf(d, {"01", "02", "03", "04", "05"}), {"Iп"}, d.year, {});
     expectSameFigures(svodFigures(d, 304, "011166", "Iп", d.year), f, "304", formulaColumns(d, 4));
 
     d.run("update tblnames set fromtbl='4;x' where ntbl='304'");
@@ -472,7 +476,7 @@ TEST(ConsolidationRun, RowsDescribedSeveralTimesCountOnce) {
     const Figures expected = expectedFigures(d, {360}, {"0101", "0102"}, {"год"}, 2012, {});
     for (const auto& [row, n] : expected) {
         ASSERT_TRUE(stored.count(row)) << row;
-        EXPECT_NEAR(stored.at(row)[3], n[3], 0.005) << row;
+        EXPECT_NEAR(v0(stored.at(row)[3]), v0(n[3]), 0.005) << row;
     }
     ASSERT_NE(r.dataset, nullptr);
     EXPECT_EQ(static_cast<size_t>(r.dataset->recordCount()), stored.size());
@@ -492,8 +496,8 @@ TEST(ConsolidationRun, StatementsOfBoundedLists) {
         for (int limit : {1500, 4}) {
             ConsolidationRun run(d.dm);
             run.maxInItems = limit;
-            d.dialogs.answer(ui::Answer::No);
-            d.dialogs.answer(ui::Answer::Yes);  // details of a single-row table
+            d.run("delete from svod where lpu='011166'");
+            if (c.table == 3) d.dialogs.answer(ui::Answer::Yes);  // details of a single-row table
             const RunResult r = run.run(d.request(c.table, "011166", c.period));
             ASSERT_EQ(r.outcome, Outcome::Built) << c.table << c.period << " " << limit;
             results[limit] = svodFigures(d, c.table, "011166", c.period, d.year);
