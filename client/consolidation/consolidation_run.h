@@ -134,12 +134,29 @@ public:
     // What the window does on close: TEMP cleaned as at the start of a run.
     void finish();
 
+    // At most this many codes in one statement's list (the server's limit).
+    int maxInItems = 1500;
+
 private:
     struct State;
+    struct Plan;
+    RunResult runOne(const RunRequest& request);
+    void build(const Plan& p);
+    void sumRows(const Plan& p, const std::vector<QString>& pieces, const QString& key,
+                 const std::function<void(int, int, size_t)>& step);
+    void singleRowSum(const Plan& p, const std::vector<QString>& pieces, const QString& key,
+                      const std::function<void(int, int, size_t)>& step);
+    void calculate(const Plan& p);
+    void checkStop();
+    void exec(const QString& sql);
+    void openResult(RunResult& result, bool temp, const QString& select);
+    static QString rowsGridSelect(const QString& resultCondition, int rowsTable, int year);
+
     data::TfDM& dm_;
     std::unique_ptr<State> state_;
     std::optional<qint64> runNumber_;
     bool cancelled_ = false;
+    int lastYear_ = 0;
     RunTerritory territory_;
     MissingTerritories missing_;
 };
