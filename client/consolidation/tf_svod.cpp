@@ -2,6 +2,7 @@
 
 #include "codifier_list.h"
 #include "composition_names.h"
+#include "consolidation_texts.h"
 #include "control/control_launcher.h"
 #include "data/data_module.h"
 #include "data/settings_store.h"
@@ -341,7 +342,7 @@ void TfSvod::FormShow() {
     openSettings(false);
 }
 
-void TfSvod::openSettings(bool keep) {
+void TfSvod::openSettings(bool keep, const QString& record) {
     const workspace::CatalogueTable* current = main_.currentTableInfo();
     if (!current) return;
     const QScopedValueRollback<bool> quiet(syncing_, true);
@@ -381,7 +382,7 @@ void TfSvod::openSettings(bool keep) {
         chooseSummaryTable();
     }
     fillPeriods(keep);
-    const QString at = keep ? currentCode() : data::SettingsStore(dm).read("LPUDefa", QString()).trimmed();
+    const QString at = keep ? record : data::SettingsStore(dm).read("LPUDefa", QString()).trimmed();
     openCodifier(at);
     if (!keep) RxSEdit1->setValue(main_.year());
     refreshNavigation();
@@ -492,10 +493,9 @@ bool TfSvod::beforeGroupTable(const TableInfo& t, RunRequest& r) {
     const workspace::CatalogueTable* current = main_.currentTableInfo();
     if (!current || current->ntbl.trimmed().toInt() != t.ntbl)
         if (!tables_.switchTo(t.ntbl)) return false;
-    openSettings(true);
+    openSettings(true, r.lpu);
     r.table = table_;
     r.currentTable = t.ntbl;
-    r.lpu = currentCode();
     return !interrupted_;
 }
 
@@ -543,9 +543,10 @@ void TfSvod::moveAndConsolidate(const std::function<bool()>& move) {
     if (running_ || !prepared_ || !derived_) return;
     guarded([&] {
         const int year = RxSEdit1->value();
+        const QString record = currentCode();
         const bool moved = move();
         // The main window opened its table anew: the codifier list and the result went with it.
-        openSettings(true);
+        openSettings(true, record);
         {
             const QSignalBlocker quiet(RxSEdit1);
             RxSEdit1->setValue(year);
@@ -573,8 +574,9 @@ void TfSvod::yearChanged(int year) {
     guarded([&] {
         workspace::PeriodPanel* panel = main_.pnlPeriod;
         if (panel->seYear->value() == year) return;
+        const QString record = currentCode();
         panel->seYear->setValue(year);
-        openSettings(true);
+        openSettings(true, record);
         {
             const QSignalBlocker quiet(RxSEdit1);
             RxSEdit1->setValue(year);
@@ -660,9 +662,10 @@ void TfSvod::BtnConfigClick() {
     if (!services_.settings || running_) return;
     guarded([this] {
         const int year = RxSEdit1->value();
+        const QString record = currentCode();
         services_.settings->open(settings::TFConfig::Mode::Full);
         // The main window took the settings on and opened its table anew.
-        openSettings(true);
+        openSettings(true, record);
         {
             const QSignalBlocker quiet(RxSEdit1);
             RxSEdit1->setValue(year);

@@ -144,8 +144,9 @@ private:
     void buildWindow();
     void wire();
     // Steps 1-6 of the opening; `keep` holds the year, the period and the
-    // codifier record (a group run, a move through the catalogue).
-    void openSettings(bool keep);
+    // codifier `record` (a group run, a move through the catalogue), which
+    // the caller reads before the main window's table opens anew.
+    void openSettings(bool keep, const QString& record = QString());
     void chooseSummaryTable();
     void fillPeriods(bool keep);
     void openCodifier(const QString& positionOn);

@@ -42,7 +42,9 @@ TEST(SvodColumns, KeyColumnsAlwaysGreyFiguresOnlyForTheAdministrator) {
         ASSERT_EQ(out.size(), table.size());
         for (int i = 0; i < out.size(); ++i) {
             EXPECT_EQ(out[i].readOnly, c.readOnly[static_cast<size_t>(i)]) << out[i].field.toStdString();
-            if (out[i].readOnly && !table[i].readOnly) EXPECT_EQ(out[i].color, grey) << out[i].field.toStdString();
+            if (out[i].readOnly && !table[i].readOnly) {
+                EXPECT_EQ(out[i].color, grey) << out[i].field.toStdString();
+            }
             EXPECT_EQ(out[i].width, 77);
             EXPECT_EQ(out[i].decimals, 1);
             EXPECT_EQ(out[i].title, table[i].title);

@@ -99,9 +99,10 @@ TEST(SvodDerived, TheWindowMovesThroughTheCatalogue) {
         EXPECT_EQ(steps[i].table, expected[i].table);
     }
     EXPECT_EQ(record, "019901");
-    // Every table reached was consolidated, none asked about.
-    for (const char* n : {"360", "420"})
-        EXPECT_NE(demo.stored(std::string("select count(*) from SVOD where LPU='019901' and NTBL=") + n), "0") << n;
+    // The tables reached were consolidated without a question (420 has no data in the demo's years).
+    EXPECT_EQ(demo.stored("select count(*) from SVOD where LPU='019901' and NTBL=360 and GOD=" +
+                          std::to_string(demo.year)),
+              "6");
     EXPECT_TRUE(demo.dialogs.texts().isEmpty()) << demo.dialogs.texts().join("|");
     EXPECT_EQ(mainTable(demo), 360);
 }

@@ -43,10 +43,12 @@ TEST(SvodLaunch, ThePopUpAndTheSubItemsChooseTheMode) {
         RunMode mode = RunMode::CurrentTable;
         demo.drive = [&](TfSvod& w) { mode = w.mode(); };
         demo.trigger(c.item);
-        EXPECT_EQ(demo.offered, c.popUp ? QStringList{SvodLauncher::kCurrentTableItem, SvodLauncher::kGroupItem}
-                                        : QStringList{});
+        const QStringList popUp{SvodLauncher::kCurrentTableItem, SvodLauncher::kGroupItem};
+        EXPECT_EQ(demo.offered, c.popUp ? popUp : QStringList());
         EXPECT_EQ(demo.launched, c.launched);
-        if (c.launched) EXPECT_EQ(mode, c.mode);
+        if (c.launched) {
+            EXPECT_EQ(mode, c.mode);
+        }
     }
     EXPECT_TRUE(demo.dialogs.texts().isEmpty()) << demo.dialogs.texts().join("|");
 }

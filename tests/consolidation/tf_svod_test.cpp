@@ -283,6 +283,44 @@ TEST(SvodWindow, TheAdministratorCorrectsASingleRowTotalByHand) {
               "4321");
 }
 
+// "По всем таблицам формы" takes the main window through the form's tables:
+// the list table first, then the positions summed from it. Run again, the
+// question about the stored results is asked once for the whole form.
+TEST(SvodWindow, AGroupRunGoesThroughTheFormsTables) {
+    SvodDemo demo;
+    demo.openTable(10, "010101", "год", demo.year);
+    std::vector<int> tables;
+    QStringList captions;
+    demo.drive = [&](TfSvod& w) {
+        w.CheckBox1->setChecked(true);
+        w.run().letEventsRun = [&] {
+            const auto* t = demo.main().currentTableInfo();
+            const int n = t ? t->ntbl.trimmed().toInt() : 0;
+            if (tables.empty() || tables.back() != n) {
+                tables.push_back(n);
+                captions << w.windowTitle();
+            }
+        };
+        demo.consolidate(w, "010100", "Весь год");
+        EXPECT_EQ(demo.dm.lpu->text("A").trimmed(), "010100");
+        EXPECT_EQ(w.windowTitle(), "Формирование свода (ф.0540100 т.001100)");
+        ASSERT_NE(w.DBGrid1->dataSource(), nullptr);
+        EXPECT_GT(w.DBGrid1->gridModel()->rowCount(), 0);
+        // Again: the stored results are shown, asked once.
+        demo.dialogs.answer(ui::Answer::Yes);
+        demo.consolidate(w, "010100", "Весь год");
+    };
+    demo.trigger(M::SvodTable);
+    EXPECT_EQ(tables, (std::vector<int>{10, 11, 10, 11}));
+    const QString list = "Формирование свода (ф.0540100 т.001000)", positions = "Формирование свода (ф.0540100 т.001100)";
+    EXPECT_EQ(captions, (QStringList{list, positions, list, positions}));
+    EXPECT_EQ(demo.dialogs.texts(), QStringList{consolidation::texts::kExistingQuestion});
+    EXPECT_NE(demo.stored("select count(*) from SVOD where NTBL=11 and LPU='010100' and GOD=" +
+                          std::to_string(demo.year)),
+              "0");
+    EXPECT_EQ(demo.main().currentTableInfo()->ntbl.trimmed(), "11");
+}
+
 // For looking at the window with one's own eyes: VEXO_SVOD_SCREENSHOTS=folder
 // saves a multi-row result, a single-row result with the members' and the
 // districts' rows, and the missing-territories log.
