@@ -167,7 +167,6 @@ void TfSvod::buildWindow() {
     DBGrid2 = new settings::CodifierGrid(dm.lpu, pnlTop);
     DBGrid2->setObjectName("DBGrid2");
     DBGrid2->setMayEdit(false, QAbstractItemView::NoEditTriggers);
-    DBGrid2->horizontalHeader()->setStretchLastSection(true);
     cbShowLpu = checkBox(QStringLiteral("Показывать учреждения в списке"), "cbShowLpu", pnlTop);
     cbSort = checkBox(QStringLiteral("По алфавиту"), "cbSort", pnlTop);
     cbShowLpu->setChecked(options_.showLpu);
@@ -192,7 +191,7 @@ void TfSvod::buildWindow() {
     edTable = new QLineEdit(Panel8);
     edTable->setObjectName("edTable");
     edTable->setMaxLength(4);
-    for (QLineEdit* e : {edForm, edTable}) e->setMaximumWidth(e->fontMetrics().horizontalAdvance("00000") + 16);
+    for (QLineEdit* e : {edForm, edTable}) e->setFixedWidth(e->fontMetrics().horizontalAdvance("000000") + 16);
     btnGo = button(QStringLiteral("Перейти"), "btnGo", Panel8);
     btnPrev = button(QStringLiteral("Предыдущая таблица"), "btnPrev", Panel8);
     btnNext = button(QStringLiteral("Следующая таблица"), "btnNext", Panel8);
@@ -421,7 +420,9 @@ void TfSvod::openCodifier(const QString& positionOn) {
     const QString title = cbShowLpu->isChecked() ? QStringLiteral("Своды/Учреждения") : QStringLiteral("Своды");
     DBGrid2->setColumns({fullNames ? QStringLiteral("B1") : QStringLiteral("B"), QStringLiteral("A")},
                         {title, QStringLiteral("Код")}, {});
+    // The name takes what the code leaves.
     DBGrid2->fitCodeColumn(1, 6);
+    DBGrid2->horizontalHeader()->setStretchLastSection(false);
     DBGrid2->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     if (dm.lpu->recNo() >= 0) DBGrid2->selectRow(dm.lpu->recNo());
 }
