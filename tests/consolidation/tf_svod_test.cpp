@@ -283,6 +283,25 @@ TEST(SvodWindow, TheAdministratorCorrectsASingleRowTotalByHand) {
               "4321");
 }
 
+// The members' rows are named whatever the list shows: with the institutions
+// hidden from it too.
+TEST(SvodWindow, TheResultNamesItsRowsWithTheInstitutionsHidden) {
+    SvodDemo demo;
+    demo.openTable(3, "010101", "I", demo.year);
+    demo.dialogs.answer(ui::Answer::Yes);
+    QString named;
+    demo.drive = [&](TfSvod& w) {
+        w.cbShowLpu->setChecked(false);
+        demo.consolidate(w, "010100", "I квартал");
+        data::Dataset& rows = *demo.dm.temp;
+        ASSERT_TRUE(rows.locate("LPU", "010101"));
+        named = shownText(w, rows.recNo(), "lpu_");
+        w.cbShowLpu->setChecked(true);
+    };
+    demo.trigger(M::SvodTable);
+    EXPECT_EQ(named, QString::fromStdString(demo.stored("select B from KODIF where A='010101'")));
+}
+
 // "По всем таблицам формы" takes the main window through the form's tables:
 // the list table first, then the positions summed from it. Run again, the
 // question about the stored results is asked once for the whole form.
