@@ -9,6 +9,7 @@
 #include "settings/codifier_grid.h"
 #include "workspace/grid/data_grid.h"
 #include "workspace/grid/grid_model.h"
+#include "workspace/grid/grid_pane.h"
 #include "workspace/period_panel.h"
 #include "workspace/tf_log.h"
 #include "workspace/tf_main.h"
@@ -171,12 +172,15 @@ TEST(SvodDerived, ControlWindowsCheckTheConsolidationChosen) {
         QTest::keyClick(&w, Qt::Key_F2);
         w.miInterForm->trigger();
         w.miInterYear->trigger();
+        // F10 in the grid: the calculation on the consolidated data.
+        w.DBGrid1->mainView()->setFocus();
+        QTest::keyClick(w.DBGrid1->mainView(), Qt::Key_F10);
         afterwards = demo.dm.lpu->text("A").trimmed();
         EXPECT_EQ(w.DBGrid2->currentIndex().row(), demo.dm.lpu->recNo());
     };
     demo.trigger(M::SvodTable);
-    ASSERT_EQ(seen.size(), 3u);
-    const QStringList titles{"Контроль ввода", "Межформенный контроль", "Межгодовой контроль"};
+    ASSERT_EQ(seen.size(), 4u);
+    const QStringList titles{"Контроль ввода", "Межформенный контроль", "Межгодовой контроль", "Автоподсчет"};
     for (size_t i = 0; i < seen.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(seen[i].title, titles[static_cast<qsizetype>(i)]);

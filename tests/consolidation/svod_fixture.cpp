@@ -32,7 +32,7 @@ SvodDemo::SvodDemo(const std::vector<std::string>& setupSql) : DemoMain(setupSql
     office_->setInstalledCheck([](office::DocumentKind, office::OfficeFamily) { return true; });
     main().setDocumentOpener([](const QString&) { return true; });
     auto& settings = settings::SettingsLauncher::install(main());
-    settings.setShowModal([](settings::TFConfig&) {});
+    settings.setShowModal([this](settings::TFConfig&) { ++settingsOpened; });
     launcher_ = &consolidation::SvodLauncher::install(main(), {control_, office_, &settings});
     launcher_->setChooseMode([this](const QStringList& items) {
         offered = items;

@@ -41,6 +41,7 @@ struct SvodDemo : DemoMain {
     int choice = 0;
     // A control window started from the consolidation window.
     std::function<void(control::ControlWindow&)> driveControl;
+    int settingsOpened = 0;
 
     void trigger(workspace::MenuItem item);
     // In the window: the codifier record, the period by name.

@@ -302,6 +302,28 @@ TEST(SvodWindow, TheResultNamesItsRowsWithTheInstitutionsHidden) {
     EXPECT_EQ(named, QString::fromStdString(demo.stored("select B from KODIF where A='010101'")));
 }
 
+// "Настройки программы" opens the settings dialog; the main window opens its
+// table again afterwards, and the window keeps its record and its result.
+TEST(SvodWindow, TheSettingsDialogLeavesTheRecordAndTheResult) {
+    SvodDemo demo;
+    demo.openTable(1, "010101", "I", demo.year);
+    int rowsBefore = -1, rowsAfter = -1;
+    QString record;
+    demo.drive = [&](TfSvod& w) {
+        demo.consolidate(w, "019901", "I квартал");
+        rowsBefore = w.DBGrid1->gridModel()->rowCount();
+        w.BtnConfig->click();
+        rowsAfter = w.DBGrid1->gridModel()->rowCount();
+        record = demo.dm.lpu->text("A").trimmed();
+        EXPECT_TRUE(w.btnToHtml->isEnabled());
+    };
+    demo.trigger(M::SvodTable);
+    EXPECT_EQ(demo.settingsOpened, 1);
+    EXPECT_GT(rowsBefore, 0);
+    EXPECT_EQ(rowsAfter, rowsBefore);
+    EXPECT_EQ(record, "019901");
+}
+
 // "По всем таблицам формы" takes the main window through the form's tables:
 // the list table first, then the positions summed from it. Run again, the
 // question about the stored results is asked once for the whole form.
