@@ -110,7 +110,6 @@ struct ConsolidationRun::Plan {
     TblScope scope;
     ColumnRules rules{};
     bool combine = false;            // several periods and a column that is not summed
-    QStringList codes;               // LPU of TBL matching the members
     qint64 runNumber = 0;
     bool rebuild = true;
     bool details = false;
@@ -332,9 +331,6 @@ RunResult ConsolidationRun::runOne(const RunRequest& request) {
         if (p.districtTotal > 0 && !quiet) p.districts = ui::askYesNo(texts::kDistrictQuestion);
     }
 
-    // The rows of the members, named by their exact codes.
-    const MemberSet members(territory_.expanded);
-    p.codes = members.matchingCodes(dm_, QStringLiteral("tbl"), p.scope.where());
     p.rules = readColumnRules(dm_, p.n, p.year);
     p.combine = request.period.multiPeriod() && anyCombined(p.rules);
     report(10);
@@ -434,18 +430,17 @@ void ConsolidationRun::build(const Plan& p) {
     const QString y = QString::number(p.year);
     const QString key = QStringLiteral(" as ntbl,") + y + QStringLiteral(" as god,") + sqlQuote(p.code) +
                         QStringLiteral(" as period,");
-    const std::vector<QString> pieces = inListPieces(QStringLiteral("tbl.lpu"), p.codes, maxInItems);
-    const size_t chunks = std::max<size_t>(1, pieces.size());
-    const auto step = [&](int from, int to, size_t i) {
-        if (progress) progress(from + static_cast<int>((to - from) * (i + 1) / chunks));
-    };
+    // The expanded members, stored for this unit only.
+    const qint64 scratch = newRunNumber(dm_);
+    MemberSet(territory_.expanded).store(dm_, scratch);
+    const QString members = MemberSet::storedJoin(scratch, QStringLiteral("tbl.lpu"));
 
     if (p.rebuild && p.kind != Kind::List) exec(QStringLiteral("delete from svod where ") + p.resultCondition);
 
     switch (p.kind) {
     case Kind::MultiRow: {
         if (!p.rebuild) break;
-        sumRows(p, pieces, key, step);
+        sumRows(p, members, key);
         // Rows without a description of the table in this year are not part of it.
         const int rowsTable = p.req.currentTable ? p.req.currentTable : p.n;
         const std::optional<int> version = grid::metadataYear(rowsTable, p.year);
@@ -458,15 +453,11 @@ void ConsolidationRun::build(const Plan& p) {
         break;
     }
     case Kind::SingleSum:
-        singleRowSum(p, pieces, key, step);
+        singleRowSum(p, members, key);
         break;
     case Kind::List:
-        for (size_t i = 0; i < pieces.size(); ++i) {
-            exec(pieces::kListHead + run + pieces::kListColumns + QStringLiteral(" from tbl where ") + p.tableCondition +
-                 QStringLiteral(" and god=") + y + tblPeriodCondition(p.scope.periods) + QStringLiteral(" and ") +
-                 pieces[i]);
-            step(10, 90, i);
-        }
+        exec(pieces::kListHead + run + pieces::kListColumns + QStringLiteral(" from tbl") + members + QStringLiteral(" where ") +
+             p.tableCondition + QStringLiteral(" and god=") + y + tblPeriodCondition(p.scope.periods));
         break;
     case Kind::Positions: {
         if (!p.rebuild) break;
@@ -492,59 +483,30 @@ void ConsolidationRun::build(const Plan& p) {
     case Kind::Nothing:
         break;
     }
-    checkStop();
+    exec(QStringLiteral("delete from temp where autoinc=") + QString::number(scratch));
 }
 
-void ConsolidationRun::sumRows(const Plan& p, const std::vector<QString>& pieces, const QString& key,
-                               const std::function<void(int, int, size_t)>& step) {
-    if (pieces.empty()) return;  // no member has rows: the result is empty
+void ConsolidationRun::sumRows(const Plan& p, const QString& members, const QString& key) {
     const QString n = QString::number(p.n);
-    const QString y = QString::number(p.year);
-    const QString where = p.scope.where() + QStringLiteral(" and ");
-    if (pieces.size() == 1 && !p.combine) {
+    const QString from = QStringLiteral("from tbl") + members + QStringLiteral(" where ") + p.scope.where();
+    if (!p.combine) {
         exec(pieces::kSvodHead + data::sqlEscape(p.a) + QStringLiteral("' as lpu,") + n + key + QStringLiteral("tbl.\"ROW\", ") +
-             pieces::kTblSums + QStringLiteral("from tbl where ") + where + pieces[0] +
-             QStringLiteral(" group by tbl.\"ROW\",tbl.tipsvoda"));
-        step(10, 50, 0);
-        return;
+             pieces::kTblSums + from + QStringLiteral(" group by tbl.\"ROW\",tbl.tipsvoda"));
+    } else {
+        // Each institution's lines combined over the periods, then added up.
+        exec(QStringLiteral("insert into svod ") + pieces::kSvodColumns + QStringLiteral(" select m.tipsvoda,") + sqlQuote(p.a) +
+             QStringLiteral(",") + n + QStringLiteral(",") + QString::number(p.year) + QStringLiteral(",") + sqlQuote(p.code) +
+             QStringLiteral(",m.r,max(m.c1),") + sumsOf(QStringLiteral("m")) + QStringLiteral(" from (") +
+             memberLinesSelect(p.scope, members, p.rules, true) + QStringLiteral(") m group by m.r, m.tipsvoda"));
     }
-    const auto lines = [&](size_t i) {
-        if (p.combine) return memberLinesSelect(p.scope, pieces[i], p.rules, true);
-        QStringList sums;
-        for (int k = 1; k <= kNumericColumns; ++k) sums << QStringLiteral("sum(tbl.n%1) n%1").arg(k);
-        return QStringLiteral("select tbl.\"ROW\" r, tbl.tipsvoda tipsvoda, max(tbl.c1) c1, ") + sums.join(QLatin1Char(',')) +
-               QStringLiteral(" from tbl where ") + where + pieces[i] + QStringLiteral(" group by tbl.\"ROW\", tbl.tipsvoda");
-    };
-    const QString head = QStringLiteral(",") + n + QStringLiteral(",") + y + QStringLiteral(",") + sqlQuote(p.code);
-    if (pieces.size() == 1) {
-        exec(QStringLiteral("insert into svod ") + pieces::kSvodColumns + QStringLiteral(" select m.tipsvoda,") +
-             sqlQuote(p.a) + head + QStringLiteral(",m.r,max(m.c1),") + sumsOf(QStringLiteral("m")) + QStringLiteral(" from (") +
-             lines(0) + QStringLiteral(") m group by m.r, m.tipsvoda"));
-        step(10, 50, 0);
-        return;
-    }
-    // More codes than one statement may name: partial sums under a scratch
-    // number of their own, then their sum.
-    const QString part = QString::number(newRunNumber(dm_));
-    for (size_t i = 0; i < pieces.size(); ++i) {
-        exec(QStringLiteral("insert into temp ") + pieces::kTempColumns + QStringLiteral(" select m.tipsvoda,") +
-             sqlQuote(QStringLiteral("#") + QString::number(i)) + head + QStringLiteral(",m.r,") + part +
-             QStringLiteral(",max(m.c1),") + sumsOf(QStringLiteral("m")) + QStringLiteral(" from (") + lines(i) +
-             QStringLiteral(") m group by m.r, m.tipsvoda"));
-        step(10, 50, i);
-    }
-    exec(QStringLiteral("insert into svod ") + pieces::kSvodColumns + QStringLiteral(" select tipsvoda,") + sqlQuote(p.a) +
-         head + QStringLiteral(",\"ROW\",max(c1),") + sumsOf(QStringLiteral("temp")) +
-         QStringLiteral(" from temp where autoinc=") + part + QStringLiteral(" group by \"ROW\",tipsvoda"));
-    exec(QStringLiteral("delete from temp where autoinc=") + part);
+    if (progress) progress(50);
 }
 
-void ConsolidationRun::singleRowSum(const Plan& p, const std::vector<QString>& pieces, const QString& key,
-                                    const std::function<void(int, int, size_t)>& step) {
+void ConsolidationRun::singleRowSum(const Plan& p, const QString& members, const QString& key) {
     const QString run = QString::number(p.runNumber);
     const QString n = QString::number(p.n);
     const QString y = QString::number(p.year);
-    const QString where = p.scope.where() + QStringLiteral(" and ");
+    const QString from = QStringLiteral(" from tbl") + members + QStringLiteral(" where ") + p.scope.where();
     const QString row001 = QStringLiteral("'001' as \"ROW\", ");
     const QString head = QStringLiteral(",") + n + QStringLiteral(",") + y + QStringLiteral(",") + sqlQuote(p.code) +
                          QStringLiteral(",'001',");
@@ -555,17 +517,15 @@ void ConsolidationRun::singleRowSum(const Plan& p, const std::vector<QString>& p
 
     // Detail rows, one per institution; an institution's own row is its total.
     if (p.details && !(p.singleInstitution && !p.rebuild)) {
-        for (size_t i = 0; i < pieces.size(); ++i) {
-            if (p.combine)
-                exec(QStringLiteral("insert into temp ") + pieces::kTempColumns + QStringLiteral(" select m.tipsvoda,m.lpu") +
-                     head + run + QStringLiteral(",m.c1,") + valuesOf(QStringLiteral("m")) + QStringLiteral(" from (") +
-                     memberLinesSelect(p.scope, pieces[i], p.rules, false) + QStringLiteral(") m"));
-            else
-                exec(pieces::kDetailHead + n + key + row001 + run + pieces::kTblDetailSums + QStringLiteral(" from tbl where ") +
-                     where + pieces[i] + QStringLiteral(" group by lpu,tipsvoda"));
-            step(10, 40, i);
-        }
+        if (p.combine)
+            exec(QStringLiteral("insert into temp ") + pieces::kTempColumns + QStringLiteral(" select m.tipsvoda,m.lpu") + head +
+                 run + QStringLiteral(",m.c1,") + valuesOf(QStringLiteral("m")) + QStringLiteral(" from (") +
+                 memberLinesSelect(p.scope, members, p.rules, false) + QStringLiteral(") m"));
+        else
+            exec(pieces::kDetailHead + n + key + row001 + run + pieces::kTblDetailSums + from +
+                 QStringLiteral(" group by lpu,tipsvoda"));
     }
+    if (progress) progress(40);
 
     // 16. Districts, from their own stored consolidations.
     if (p.districts) {
@@ -584,31 +544,17 @@ void ConsolidationRun::singleRowSum(const Plan& p, const std::vector<QString>& p
     }
     if (progress) progress(50);
 
-    // 17. The total of a composition.
-    if (p.rebuild && !p.singleInstitution && (p.districts || !p.codes.isEmpty())) {
-        const QString lead = data::sqlEscape(p.a) + QStringLiteral("' as lpu,") + n + key + row001 + run;
-        if (pieces.size() <= 1 && !p.combine) {
-            exec(pieces::kTotalHead + lead + pieces::kTblDetailSums + QStringLiteral(" from tbl where ") + where +
-                 (pieces.empty() ? QStringLiteral("1=0") : pieces[0]));
-        } else if (pieces.size() == 1) {
-            exec(QStringLiteral("insert into temp ") + pieces::kTempColumns + QStringLiteral(" select 1,") + sqlQuote(p.a) +
-                 head + run + QStringLiteral(",max(m.c1),") + sumsOf(QStringLiteral("m")) + QStringLiteral(" from (") +
-                 memberLinesSelect(p.scope, pieces[0], p.rules, false) + QStringLiteral(") m"));
-        } else {
-            const QString part = QString::number(newRunNumber(dm_));
-            for (size_t i = 0; i < pieces.size(); ++i) {
-                const QString lines = p.combine ? memberLinesSelect(p.scope, pieces[i], p.rules, false)
-                                                : QStringLiteral("select tbl.c1 c1, ") + valuesOf(QStringLiteral("tbl")) +
-                                                      QStringLiteral(" from tbl where ") + where + pieces[i];
-                exec(QStringLiteral("insert into temp ") + pieces::kTempColumns + QStringLiteral(" select 1,") +
-                     sqlQuote(QStringLiteral("#") + QString::number(i)) + head + part + QStringLiteral(",max(m.c1),") +
-                     sumsOf(QStringLiteral("m")) + QStringLiteral(" from (") + lines + QStringLiteral(") m"));
-                step(50, 70, i);
-            }
-            exec(pieces::kTotalHead + lead + QStringLiteral(",max(c1),") + sumsOf(QStringLiteral("temp")) +
-                 QStringLiteral(" from temp where autoinc=") + part);
-            exec(QStringLiteral("delete from temp where autoinc=") + part);
-        }
+    // 17. The total of a composition: with districts always, else only when
+    // a member has rows (an aggregate over nothing still gives a row).
+    if (p.rebuild && !p.singleInstitution) {
+        const QString having = p.districts ? QString() : QStringLiteral(" having count(*)>0");
+        if (!p.combine)
+            exec(pieces::kTotalHead + data::sqlEscape(p.a) + QStringLiteral("' as lpu,") + n + key + row001 + run +
+                 pieces::kTblDetailSums + from + having);
+        else
+            exec(QStringLiteral("insert into temp ") + pieces::kTempColumns + QStringLiteral(" select 1,") + sqlQuote(p.a) + head +
+                 run + QStringLiteral(",max(m.c1),") + sumsOf(QStringLiteral("m")) + QStringLiteral(" from (") +
+                 memberLinesSelect(p.scope, members, p.rules, false) + QStringLiteral(") m") + having);
     }
     if (progress) progress(75);
 

@@ -105,8 +105,8 @@ QString valuesOf(const QString& alias) {
     return out.join(QLatin1Char(','));
 }
 
-QString memberLinesSelect(const TblScope& scope, const QString& lpuCondition, const ColumnRules& rules, bool byRow) {
-    const QString where = scope.where() + QStringLiteral(" and ") + lpuCondition;
+QString memberLinesSelect(const TblScope& scope, const QString& memberJoin, const ColumnRules& rules, bool byRow) {
+    const QString where = scope.where();
     const QString ordinal = periodOrdinalExpression(QStringLiteral("tbl.period"), scope.periods);
     QStringList columns;
     for (int k = 1; k <= kNumericColumns; ++k) {
@@ -131,9 +131,9 @@ QString memberLinesSelect(const TblScope& scope, const QString& lpuCondition, co
     // The periods each institution reported: any row of the tables counts.
     const QString presence = QStringLiteral("(select tbl.lpu plpu, min(") + ordinal + QStringLiteral(") pfirst, max(") +
                              ordinal + QStringLiteral(") plast, count(distinct ") + ordinal +
-                             QStringLiteral(") pcount from tbl where ") + where + QStringLiteral(" group by tbl.lpu) p");
+                             QStringLiteral(") pcount from tbl") + memberJoin + QStringLiteral(" where ") + where + QStringLiteral(" group by tbl.lpu) p");
     return QStringLiteral("select tbl.lpu lpu, ") + rowKey + QStringLiteral(" r, tbl.tipsvoda tipsvoda, max(tbl.c1) c1, ") +
-           columns.join(QLatin1Char(',')) + QStringLiteral(" from tbl join ") + presence +
+           columns.join(QLatin1Char(',')) + QStringLiteral(" from tbl") + memberJoin + QStringLiteral(" join ") + presence +
            QStringLiteral(" on p.plpu=tbl.lpu where ") + where + QStringLiteral(" group by tbl.lpu, ") +
            (byRow ? QStringLiteral("tbl.\"ROW\", ") : QString()) + QStringLiteral("tbl.tipsvoda");
 }

@@ -63,7 +63,7 @@ QString valuesOf(const QString& alias);
 // c1, n1..n30: a Sum column adds every period, Beg takes the first period
 // the institution reported (any row of the tables), End the last, Avg the
 // sum divided by the number of periods it reported, rounded to hundredths.
-// `lpuCondition` restricts the rows ("tbl.lpu in (...)").
-QString memberLinesSelect(const TblScope& scope, const QString& lpuCondition, const ColumnRules& rules, bool byRow);
+// `memberJoin` (MemberSet::storedJoin) keeps the members' rows.
+QString memberLinesSelect(const TblScope& scope, const QString& memberJoin, const ColumnRules& rules, bool byRow);
 
 }  // namespace vexo::consolidation

@@ -482,30 +482,42 @@ TEST(ConsolidationRun, RowsDescribedSeveralTimesCountOnce) {
     EXPECT_EQ(static_cast<size_t>(r.dataset->recordCount()), stored.size());
 }
 
-TEST(ConsolidationRun, StatementsOfBoundedLists) {
-    // The same results when the codes of the members take several statements.
-    SvodDemo d;
-    const auto all = institutionsOf(d, {"01", "02", "03", "04", "05"});
-    struct Case {
-        int table;
-        const char* period;
-    } cases[] = {{1, "I"}, {1, "год"}, {3, "год"}, {3, "I"}};
-    for (const Case& c : cases) {
-        std::map<int, Figures> results;
-        std::map<int, size_t> tempRows;
-        for (int limit : {1500, 4}) {
-            ConsolidationRun run(d.dm);
-            run.maxInItems = limit;
-            d.run("delete from svod where lpu='011166'");
-            if (c.table == 3) d.dialogs.answer(ui::Answer::Yes);  // details of a single-row table
-            const RunResult r = run.run(d.request(c.table, "011166", c.period));
-            ASSERT_EQ(r.outcome, Outcome::Built) << c.table << c.period << " " << limit;
-            results[limit] = svodFigures(d, c.table, "011166", c.period, d.year);
-            tempRows[limit] = static_cast<size_t>(r.dataset->recordCount());
-        }
-        expectSameFigures(results[4], results[1500], std::to_string(c.table) + c.period);
-        EXPECT_EQ(tempRows[4], tempRows[1500]);
-        (void)all;
+TEST(ConsolidationRun, ACompositionOfThousandsOfMembers) {
+    // 1 600 institutions in 32 consolidations of 50, under one record: more
+    // members than an IN list may hold, more codes than a statement.
+    SvodDemo d({"execute block as declare i int = 0; declare g int = 0; begin "
+                "while (i < 1600) do begin insert into kodif (a, c, b, b1, a3, raion) values ('77' || (2000 + :i), "
+                "2000 + :i, 'x', 'x', '', '77'); "
+                "insert into tbl (ntbl, lpu, period, god, \"ROW\", n1, n4) values (3, '77' || (2000 + :i), 'I  ', 2030, "
+                "'001', :i, mod(:i, 7)); "
+                "if (mod(:i, 3) > 0) then insert into tbl (ntbl, lpu, period, god, \"ROW\", n1, n4) values (3, '77' || "
+                "(2000 + :i), 'II ', 2030, '001', 1, mod(:i, 5)); i = i + 1; end "
+                "while (g < 32) do begin insert into kodif (a, c, b, b1, a3, raion) values ('78G' || lpad(:g, 3, '0'), "
+                "'G' || lpad(:g, 3, '0'), 'g', 'g', (select list(c, '') from (select c from kodif where raion = '77' "
+                "order by c rows (:g * 50 + 1) to (:g * 50 + 50))), '78'); g = g + 1; end "
+                "insert into kodif (a, c, b, b1, a3, raion) values ('78TOP0', 'TOP0', 't', 't', "
+                "(select list(c, '') from (select c from kodif where raion = '78' order by c)), '78'); end"});
+    ASSERT_EQ(d.one("select count(*) from kodif where raion='77'"), "1600");
+    std::set<std::string> members;
+    for (int i = 0; i < 1600; ++i) members.insert(std::to_string(2000 + i));
+    ConsolidationRun run(d.dm);
+    for (const char* period : {"I", "Iп"}) {
+        d.dialogs.answer(ui::Answer::Yes);  // details
+        const RunResult r = run.run(d.request(3, "78TOP0", period, 2030));
+        ASSERT_EQ(r.outcome, Outcome::Built) << period;
+        const std::vector<std::string> periods = std::string(period) == "I" ? std::vector<std::string>{"I"}
+                                                                            : std::vector<std::string>{"I", "II"};
+        const auto lines = expectedLines(d, 3, members, periods, 2030, demoRules(d, 3));
+        ASSERT_EQ(lines.size(), 1600u);
+        EXPECT_EQ(r.dataset->recordCount(), 1601) << period;
+        std::array<double, 30> total{};
+        for (const auto& [_, v] : lines)
+            for (int k = 0; k < 30; ++k) total[k] += v0(v[k]);
+        const Figures stored = svodFigures(d, 3, "78TOP0", period, 2030);
+        ASSERT_EQ(stored.size(), 1u);
+        EXPECT_NEAR(v0(stored.at("001")[0]), total[0], 0.005) << period;
+        EXPECT_NEAR(v0(stored.at("001")[3]), total[3], 0.005) << period;  // "end": the last quarter each reported
+        EXPECT_EQ(d.one("select count(*) from temp where ntbl=0"), "0");  // the stored members are gone
     }
 }
 
