@@ -1,5 +1,6 @@
 // Whole consolidation runs on copies of the demo database, the expected
 // figures computed here from TBL itself.
+#include "consolidation/codifier_list.h"
 #include "consolidation/consolidation_texts.h"
 #include "consolidation_fixture.h"
 
@@ -556,4 +557,46 @@ TEST(ConsolidationRun, TwoWorkstations) {
     expectSameFigures(svodFigures(d, 1, "019901", "I", d.year), table1(d, institutionsOf(d, {"01", "02", "03"}), {"I"}),
                       "one whole result", {14, 15});
     other.disconnectDatabase();
+}
+
+TEST(ConsolidationRun, CodifierListOfTheWindow) {
+    SvodDemo d;
+    struct Case {
+        bool showLpu, alphabetical;
+        int rows;          // of the 52 records, 11 consolidations
+        const char* first; // code A of the first record
+    } cases[] = {
+        {true, false, 52, "010100"},
+        {false, false, 11, "010100"},
+        {false, true, 11, "010200"},  // "Березовский район"
+        {true, true, 52, "010204"},   // "Березовская районная поликлиника" before "Березовская ЦРБ"
+    };
+    for (const Case& c : cases) {
+        openCodifierList(d.dm, c.showLpu, c.alphabetical, false, "019901");
+        EXPECT_EQ(d.dm.lpu->recordCount(), c.rows) << c.showLpu << c.alphabetical;
+        EXPECT_EQ(d.dm.lpu->text("A").trimmed(), "019901");  // positioned on the record asked for
+        d.dm.lpu->first();
+        EXPECT_EQ(d.dm.lpu->text("A").trimmed(), c.first) << c.showLpu << c.alphabetical;
+    }
+    // An institution asked for in the consolidations only: the record that was current.
+    openCodifierList(d.dm, false, false, false, "010101");
+    EXPECT_EQ(d.dm.lpu->text("A").trimmed(), "010100");
+    EXPECT_EQ(codifierListTitle(false), "Своды");
+}
+
+TEST(ConsolidationRun, ACorrectedTotalAndTheWindowClosing) {
+    SvodDemo d;
+    ConsolidationRun run(d.dm);
+    d.dialogs.answer(ui::Answer::No);
+    ASSERT_EQ(run.run(d.request(3, "019901", "I")).outcome, Outcome::Built);
+    const std::string scratch = "select count(*) from temp where autoinc=" + std::to_string(*run.runNumber());
+    EXPECT_EQ(d.one(scratch), "1");
+    // The administrator types into the scratch total; leaving the grid stores it.
+    d.run("update temp set n2=4321 where autoinc=" + std::to_string(*run.runNumber()));
+    run.storeTotalRow();
+    EXPECT_EQ(d.one("select n2 from svod where ntbl=3 and lpu='019901' and period='I  ' and \"ROW\"='001' and god=" + y(d)),
+              "4321.00");
+    run.finish();
+    EXPECT_EQ(d.one(scratch), "0");
+    EXPECT_FALSE(run.runNumber().has_value());
 }
