@@ -434,6 +434,13 @@ void ConsolidationRun::build(const Plan& p) {
     const qint64 scratch = newRunNumber(dm_);
     MemberSet(territory_.expanded).store(dm_, scratch);
     const QString members = MemberSet::storedJoin(scratch, QStringLiteral("tbl.lpu"));
+    // Several periods with rules of their own: when each institution reported.
+    std::optional<qint64> presence;
+    if (p.combine && (p.kind == Kind::MultiRow || p.kind == Kind::SingleSum)) {
+        presence = newRunNumber(dm_);
+        exec(presenceInsert(p.scope, members, *presence));
+    }
+    presence_ = presence.value_or(0);
 
     if (p.rebuild && p.kind != Kind::List) exec(QStringLiteral("delete from svod where ") + p.resultCondition);
 
@@ -484,6 +491,7 @@ void ConsolidationRun::build(const Plan& p) {
         break;
     }
     exec(QStringLiteral("delete from temp where autoinc=") + QString::number(scratch));
+    if (presence) exec(QStringLiteral("delete from temp where autoinc=") + QString::number(*presence));
 }
 
 void ConsolidationRun::sumRows(const Plan& p, const QString& members, const QString& key) {
@@ -492,12 +500,20 @@ void ConsolidationRun::sumRows(const Plan& p, const QString& members, const QStr
     if (!p.combine) {
         exec(pieces::kSvodHead + data::sqlEscape(p.a) + QStringLiteral("' as lpu,") + n + key + QStringLiteral("tbl.\"ROW\", ") +
              pieces::kTblSums + from + QStringLiteral(" group by tbl.\"ROW\",tbl.tipsvoda"));
+    } else if (!hasAverage(p.rules)) {
+        // First and last periods picked per institution within one grouping by row.
+        exec(QStringLiteral("insert into svod ") + pieces::kSvodColumns + QStringLiteral(" select tbl.tipsvoda,") +
+             sqlQuote(p.a) + QStringLiteral(",") + n + QStringLiteral(",") + QString::number(p.year) + QStringLiteral(",") +
+             sqlQuote(p.code) + QStringLiteral(",tbl.\"ROW\",max(tbl.c1),") + combinedColumns(p.scope, p.rules) +
+             QStringLiteral(" from tbl") + presenceJoin(presence_) + QStringLiteral(" where ") + p.scope.where() +
+             QStringLiteral(" group by tbl.\"ROW\",tbl.tipsvoda"));
     } else {
-        // Each institution's lines combined over the periods, then added up.
+        // Each institution's lines combined over the periods (averages
+        // rounded as the lines hold them), then added up.
         exec(QStringLiteral("insert into svod ") + pieces::kSvodColumns + QStringLiteral(" select m.tipsvoda,") + sqlQuote(p.a) +
              QStringLiteral(",") + n + QStringLiteral(",") + QString::number(p.year) + QStringLiteral(",") + sqlQuote(p.code) +
              QStringLiteral(",m.r,max(m.c1),") + sumsOf(QStringLiteral("m")) + QStringLiteral(" from (") +
-             memberLinesSelect(p.scope, members, p.rules, true) + QStringLiteral(") m group by m.r, m.tipsvoda"));
+             memberLinesSelect(p.scope, presence_, p.rules, true) + QStringLiteral(") m group by m.r, m.tipsvoda"));
     }
     if (progress) progress(50);
 }
@@ -520,7 +536,7 @@ void ConsolidationRun::singleRowSum(const Plan& p, const QString& members, const
         if (p.combine)
             exec(QStringLiteral("insert into temp ") + pieces::kTempColumns + QStringLiteral(" select m.tipsvoda,m.lpu") + head +
                  run + QStringLiteral(",m.c1,") + valuesOf(QStringLiteral("m")) + QStringLiteral(" from (") +
-                 memberLinesSelect(p.scope, members, p.rules, false) + QStringLiteral(") m"));
+                 memberLinesSelect(p.scope, presence_, p.rules, false) + QStringLiteral(") m"));
         else
             exec(pieces::kDetailHead + n + key + row001 + run + pieces::kTblDetailSums + from +
                  QStringLiteral(" group by lpu,tipsvoda"));
@@ -554,7 +570,7 @@ void ConsolidationRun::singleRowSum(const Plan& p, const QString& members, const
         else
             exec(QStringLiteral("insert into temp ") + pieces::kTempColumns + QStringLiteral(" select 1,") + sqlQuote(p.a) + head +
                  run + QStringLiteral(",max(m.c1),") + sumsOf(QStringLiteral("m")) + QStringLiteral(" from (") +
-                 memberLinesSelect(p.scope, members, p.rules, false) + QStringLiteral(") m") + having);
+                 memberLinesSelect(p.scope, presence_, p.rules, false) + QStringLiteral(") m") + having);
     }
     if (progress) progress(75);
 

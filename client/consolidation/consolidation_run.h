@@ -152,6 +152,7 @@ private:
     std::optional<qint64> runNumber_;
     bool cancelled_ = false;
     int lastYear_ = 0;
+    qint64 presence_ = 0;  // scratch rows of the periods each member reported, during a unit
     RunTerritory territory_;
     MissingTerritories missing_;
 };

@@ -137,13 +137,20 @@ TEST(ConsolidationRun, HalfYearsCombinedLikeEveryPeriodicity) {
     SvodDemo d({"update columns set countas='avg' where tbl=4 and eng='n4'",
                 "update columns set countas='end' where tbl=4 and eng='n5'",
                 "update columns set countas='beg' where tbl=4 and eng='n3'",
-                "delete from tbl where ntbl=4 and lpu='010107' and period='IIп'"});
+                "delete from tbl where ntbl=4 and lpu='010107' and period='IIп'",
+                // first and last values only (no average)
+                "update columns set countas='end' where tbl=6 and eng='n3'",
+                "update columns set countas='beg' where tbl=6 and eng='n4'",
+                "delete from tbl where ntbl=6 and lpu='010201' and period='Iп'"});
     ConsolidationRun run(d.dm);
-    ASSERT_EQ(run.run(d.request(4, "011166", "год")).outcome, Outcome::Built);
     const auto all = institutionsOf(d, {"01", "02", "03", "04", "05"});
-    Figures f = expectedFigures(d, {4}, all, {"Iп", "IIп"}, d.year, demoRules(d, 4));
-    addUp(f, "001", {"002", "003"}, 3, 5);
-    expectSameFigures(svodFigures(d, 4, "011166", "год", d.year), f, "table 4", formulaColumns(d, 4));
+    for (int table : {4, 6}) {
+        ASSERT_EQ(run.run(d.request(table, "011166", "год")).outcome, Outcome::Built);
+        Figures f = expectedFigures(d, {table}, all, {"Iп", "IIп"}, d.year, demoRules(d, table));
+        addUp(f, "001", {"002", "003"}, 3, 5);
+        expectSameFigures(svodFigures(d, table, "011166", "год", d.year), f, "table " + std::to_string(table),
+                          formulaColumns(d, table));
+    }
 }
 
 TEST(ConsolidationRun, SingleRowDetailsTotalsAndDistricts) {
