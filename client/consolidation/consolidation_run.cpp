@@ -78,6 +78,8 @@ struct ConsolidationRun::State {
         int year = 0;
     };
     std::optional<ListRun> lastList;
+    // The list rows kept past their own run for the positions table.
+    std::optional<qint64> keptRun;
 
     // The scratch total of the last single-row sum, for a manual correction.
     struct TotalKey {
@@ -169,20 +171,21 @@ RunResult ConsolidationRun::runOne(const RunRequest& request) {
     const TableInfo& table = request.table;
     p.n = table.ntbl;
 
-    // 1. The scratch rows of the last run go; a list run stays for the
+    // The scratch rows of the last run go; a list run stays for the
     // positions table that may follow it.
     const std::optional<State::ListRun> previousList = std::exchange(state_->lastList, std::nullopt);
     const bool mayNeedList = table.vidSvoda == kPositionsKind;
     const std::optional<qint64> kept = mayNeedList && previousList ? std::optional<qint64>(previousList->run) : std::nullopt;
     cleanTemp(dm_, runNumber_, kept);
-    if (previousList && !kept && previousList->run != runNumber_ && userAttachments(dm_) > 1)
-        dm_.execSql(QStringLiteral("delete from temp where autoinc=") + QString::number(previousList->run), true);
+    if (state_->keptRun && state_->keptRun != kept)
+        dm_.execSql(QStringLiteral("delete from temp where autoinc=") + QString::number(*state_->keptRun), true);
+    state_->keptRun = kept;
     runNumber_ = newRunNumber(dm_);
     p.runNumber = *runNumber_;
     state_->total.reset();
     report(0);
 
-    // 2. The chosen record.
+    // The chosen record.
     const std::vector<QStringList> record = queryRows(
         dm_, QStringLiteral("select a, b, b1, c, a3 from kodif where a=") + sqlQuote(request.lpu.trimmed()));
     if (record.empty()) {
@@ -202,15 +205,15 @@ RunResult ConsolidationRun::runOne(const RunRequest& request) {
     territory_.members = recordMembers(r[4], p.ownC);
     p.singleInstitution = !territory_.members.isEmpty() && territory_.members.first() == p.ownC;
 
-    // 3. The members checked for missing data (derived tables only).
+    // The members checked for missing data (derived tables only).
     const bool derived = table.groupCode == QStringLiteral("999");
     if (derived && p.isConsolidation) missing_.start(territory_.members);
 
-    // 4.-5. Nested consolidations expanded, the periods fixed.
+    // Nested consolidations expanded, the periods fixed.
     territory_.expanded = expandMembers(territory_.members, readCodifierEntries(dm_));
     p.code = paddedPeriod(request.period.code);
 
-    // 6. One institution over one period is no consolidation.
+    // One institution over one period is no consolidation.
     if (!p.isConsolidation && !request.period.multiPeriod() && !request.navigation) {
         say(texts::kNotConsolidating, ui::kCaptionMessage, ui::Icon::Information);
         result.outcome = RunResult::Outcome::NotConsolidating;
@@ -218,7 +221,7 @@ RunResult ConsolidationRun::runOne(const RunRequest& request) {
         return result;
     }
 
-    // 7. The tables read: one, or the sources of a summary table.
+    // The tables read: one, or the sources of a summary table.
     if (request.mode == RunMode::TableGroup) {
         QStringList terms, svodTerms;
         for (const QString& item : table.fromTbl.split(QLatin1Char(';'))) {
@@ -267,10 +270,10 @@ RunResult ConsolidationRun::runOne(const RunRequest& request) {
         return result;
     }
 
-    // 9. Which members of a derived table's consolidation sent something.
+    // Which members of a derived table's consolidation sent something.
     if (derived && p.isConsolidation) missing_.check(dm_, p.n, p.year, request.period.code);
 
-    // 10. A result stored before. List tables keep theirs in the scratch
+    // A result stored before. List tables keep theirs in the scratch
     // rows only, so SVOD is not theirs to ask about or to clear.
     p.resultCondition = QStringLiteral("Ntbl=") + QString::number(p.n) + QStringLiteral(" and period=") + sqlQuote(p.code) +
                         QStringLiteral(" and svod.god=") + QString::number(p.year) + QStringLiteral(" and lpu=") +
@@ -320,7 +323,7 @@ RunResult ConsolidationRun::runOne(const RunRequest& request) {
         p.listRun = previousList->run;
     }
 
-    // 15.-16. The questions of a single-row sum, asked before any change.
+    // The questions of a single-row sum, asked before any change.
     const bool quiet = state_->inGroup || request.navigation;
     if (p.kind == Kind::SingleSum) {
         if (p.singleInstitution)
@@ -527,7 +530,7 @@ void ConsolidationRun::singleRowSum(const Plan& p, const QString& members, const
     const QString head = QStringLiteral(",") + n + QStringLiteral(",") + y + QStringLiteral(",") + sqlQuote(p.code) +
                          QStringLiteral(",'001',");
 
-    // 11. The stored result stands as the total.
+    // The stored result stands as the total.
     if (!p.rebuild)
         exec(pieces::kCopyHead + run + pieces::kCopyList + QStringLiteral("from svod where ") + p.resultCondition);
 
@@ -543,7 +546,7 @@ void ConsolidationRun::singleRowSum(const Plan& p, const QString& members, const
     }
     if (progress) progress(40);
 
-    // 16. Districts, from their own stored consolidations.
+    // Districts, from their own stored consolidations.
     if (p.districts) {
         for (int k = 1; k <= p.districtTotal; ++k) {
             const QString d = QStringLiteral("%1").arg(k, 2, 10, QLatin1Char('0'));
@@ -560,7 +563,7 @@ void ConsolidationRun::singleRowSum(const Plan& p, const QString& members, const
     }
     if (progress) progress(50);
 
-    // 17. The total of a composition: with districts always, else only when
+    // The total of a composition: with districts always, else only when
     // a member has rows (an aggregate over nothing still gives a row).
     if (p.rebuild && !p.singleInstitution) {
         const QString having = p.districts ? QString() : QStringLiteral(" having count(*)>0");
@@ -574,7 +577,7 @@ void ConsolidationRun::singleRowSum(const Plan& p, const QString& members, const
     }
     if (progress) progress(75);
 
-    // 20. The total stored as the consolidation's row "001".
+    // The total stored as the consolidation's row "001".
     if (p.rebuild) {
         const QString n30 = valuesOf(QString()).remove(QLatin1Char('.'));
         exec(QStringLiteral("insert into svod (tipsvoda,lpu,ntbl,god,period,\"ROW\",") + n30 +
@@ -605,7 +608,7 @@ void ConsolidationRun::calculate(const Plan& p) {
     const control::TableOutcome out = calc.runTable(table, scope, false);
     if (out.interrupted) throw Stopped{};
     if (!out.processed || p.kind != Kind::SingleSum) return;
-    // 21. The calculated row shown in the scratch total.
+    // The calculated row shown in the scratch total.
     QStringList set;
     for (int k = 1; k <= kNumericColumns; ++k) set << QStringLiteral("n%1=s.n%1").arg(k);
     exec(QStringLiteral("merge into temp t using (select ") + valuesOf(QString()).remove(QLatin1Char('.')) +
@@ -640,11 +643,10 @@ void ConsolidationRun::storeTotalRow() {
 }
 
 void ConsolidationRun::finish() {
-    std::optional<qint64> list;
-    if (state_->lastList) list = state_->lastList->run;
     cleanTemp(dm_, runNumber_);
-    if (list && list != runNumber_ && userAttachments(dm_) > 1)
-        dm_.execSql(QStringLiteral("delete from temp where autoinc=") + QString::number(*list), true);
+    if (state_->keptRun && state_->keptRun != runNumber_)
+        dm_.execSql(QStringLiteral("delete from temp where autoinc=") + QString::number(*state_->keptRun), true);
+    state_->keptRun.reset();
     state_->lastList.reset();
     runNumber_.reset();
 }

@@ -258,7 +258,10 @@ TEST(ConsolidationRun, PositionsSumTheListRunJustBefore) {
         EXPECT_EQ(d.dialogs.texts().last(), texts::kNoListRun);
         EXPECT_EQ(d.one("select n1 from svod where ntbl=11 and tipsvoda=77"), "123.00");
     }
-    // A form run: the list first, then the positions from it.
+    // A form run: the list first, then the positions from it. Another
+    // workstation is attached, so TEMP is cleaned run by run.
+    data::TfDM other;
+    other.connectDatabase(d.params);
     d.dialogs.messages.clear();
     ConsolidationRun run(d.dm);
     const auto tables = formTables(d.dm, *readTable(d.dm, 11));
@@ -282,6 +285,11 @@ TEST(ConsolidationRun, PositionsSumTheListRunJustBefore) {
             "' and exists (select 1 from kodif k where k.a=t.lpu and (k.a3 is null or k.a3=''))");
         EXPECT_NEAR(std::stod(p[1]), std::stod(expected), 0.005) << "position " << p[0];
     }
+    // The list rows kept for the positions go with the next run.
+    EXPECT_NE(d.one("select count(*) from temp where ntbl=10"), "0");
+    ASSERT_EQ(run.run(d.request(200, "011166", "год")).outcome, Outcome::Built);
+    EXPECT_EQ(d.one("select count(*) from temp where ntbl=10"), "0");
+    other.disconnectDatabase();
 }
 
 TEST(ConsolidationRun, TheExistingResultQuestionOnceInAFormRun) {
