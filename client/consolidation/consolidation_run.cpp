@@ -78,6 +78,8 @@ struct ConsolidationRun::State {
         int year = 0;
     };
     std::optional<ListRun> lastList;
+    // The list rows kept past their own run for the positions table.
+    std::optional<qint64> keptRun;
 
     // The scratch total of the last single-row sum, for a manual correction.
     struct TotalKey {
@@ -110,7 +112,6 @@ struct ConsolidationRun::Plan {
     TblScope scope;
     ColumnRules rules{};
     bool combine = false;            // several periods and a column that is not summed
-    QStringList codes;               // LPU of TBL matching the members
     qint64 runNumber = 0;
     bool rebuild = true;
     bool details = false;
@@ -170,20 +171,21 @@ RunResult ConsolidationRun::runOne(const RunRequest& request) {
     const TableInfo& table = request.table;
     p.n = table.ntbl;
 
-    // 1. The scratch rows of the last run go; a list run stays for the
+    // The scratch rows of the last run go; a list run stays for the
     // positions table that may follow it.
     const std::optional<State::ListRun> previousList = std::exchange(state_->lastList, std::nullopt);
     const bool mayNeedList = table.vidSvoda == kPositionsKind;
     const std::optional<qint64> kept = mayNeedList && previousList ? std::optional<qint64>(previousList->run) : std::nullopt;
     cleanTemp(dm_, runNumber_, kept);
-    if (previousList && !kept && previousList->run != runNumber_ && userAttachments(dm_) > 1)
-        dm_.execSql(QStringLiteral("delete from temp where autoinc=") + QString::number(previousList->run), true);
+    if (state_->keptRun && state_->keptRun != kept)
+        dm_.execSql(QStringLiteral("delete from temp where autoinc=") + QString::number(*state_->keptRun), true);
+    state_->keptRun = kept;
     runNumber_ = newRunNumber(dm_);
     p.runNumber = *runNumber_;
     state_->total.reset();
     report(0);
 
-    // 2. The chosen record.
+    // The chosen record.
     const std::vector<QStringList> record = queryRows(
         dm_, QStringLiteral("select a, b, b1, c, a3 from kodif where a=") + sqlQuote(request.lpu.trimmed()));
     if (record.empty()) {
@@ -203,15 +205,15 @@ RunResult ConsolidationRun::runOne(const RunRequest& request) {
     territory_.members = recordMembers(r[4], p.ownC);
     p.singleInstitution = !territory_.members.isEmpty() && territory_.members.first() == p.ownC;
 
-    // 3. The members checked for missing data (derived tables only).
+    // The members checked for missing data (derived tables only).
     const bool derived = table.groupCode == QStringLiteral("999");
     if (derived && p.isConsolidation) missing_.start(territory_.members);
 
-    // 4.-5. Nested consolidations expanded, the periods fixed.
+    // Nested consolidations expanded, the periods fixed.
     territory_.expanded = expandMembers(territory_.members, readCodifierEntries(dm_));
     p.code = paddedPeriod(request.period.code);
 
-    // 6. One institution over one period is no consolidation.
+    // One institution over one period is no consolidation.
     if (!p.isConsolidation && !request.period.multiPeriod() && !request.navigation) {
         say(texts::kNotConsolidating, ui::kCaptionMessage, ui::Icon::Information);
         result.outcome = RunResult::Outcome::NotConsolidating;
@@ -219,7 +221,7 @@ RunResult ConsolidationRun::runOne(const RunRequest& request) {
         return result;
     }
 
-    // 7. The tables read: one, or the sources of a summary table.
+    // The tables read: one, or the sources of a summary table.
     if (request.mode == RunMode::TableGroup) {
         QStringList terms, svodTerms;
         for (const QString& item : table.fromTbl.split(QLatin1Char(';'))) {
@@ -268,10 +270,10 @@ RunResult ConsolidationRun::runOne(const RunRequest& request) {
         return result;
     }
 
-    // 9. Which members of a derived table's consolidation sent something.
+    // Which members of a derived table's consolidation sent something.
     if (derived && p.isConsolidation) missing_.check(dm_, p.n, p.year, request.period.code);
 
-    // 10. A result stored before. List tables keep theirs in the scratch
+    // A result stored before. List tables keep theirs in the scratch
     // rows only, so SVOD is not theirs to ask about or to clear.
     p.resultCondition = QStringLiteral("Ntbl=") + QString::number(p.n) + QStringLiteral(" and period=") + sqlQuote(p.code) +
                         QStringLiteral(" and svod.god=") + QString::number(p.year) + QStringLiteral(" and lpu=") +
@@ -321,7 +323,7 @@ RunResult ConsolidationRun::runOne(const RunRequest& request) {
         p.listRun = previousList->run;
     }
 
-    // 15.-16. The questions of a single-row sum, asked before any change.
+    // The questions of a single-row sum, asked before any change.
     const bool quiet = state_->inGroup || request.navigation;
     if (p.kind == Kind::SingleSum) {
         if (p.singleInstitution)
@@ -332,9 +334,6 @@ RunResult ConsolidationRun::runOne(const RunRequest& request) {
         if (p.districtTotal > 0 && !quiet) p.districts = ui::askYesNo(texts::kDistrictQuestion);
     }
 
-    // The rows of the members, named by their exact codes.
-    const MemberSet members(territory_.expanded);
-    p.codes = members.matchingCodes(dm_, QStringLiteral("tbl"), p.scope.where());
     p.rules = readColumnRules(dm_, p.n, p.year);
     p.combine = request.period.multiPeriod() && anyCombined(p.rules);
     report(10);
@@ -434,18 +433,24 @@ void ConsolidationRun::build(const Plan& p) {
     const QString y = QString::number(p.year);
     const QString key = QStringLiteral(" as ntbl,") + y + QStringLiteral(" as god,") + sqlQuote(p.code) +
                         QStringLiteral(" as period,");
-    const std::vector<QString> pieces = inListPieces(QStringLiteral("tbl.lpu"), p.codes, maxInItems);
-    const size_t chunks = std::max<size_t>(1, pieces.size());
-    const auto step = [&](int from, int to, size_t i) {
-        if (progress) progress(from + static_cast<int>((to - from) * (i + 1) / chunks));
-    };
+    // The expanded members, stored for this unit only.
+    const qint64 scratch = newRunNumber(dm_);
+    MemberSet(territory_.expanded).store(dm_, scratch);
+    const QString members = MemberSet::storedJoin(scratch, QStringLiteral("tbl.lpu"));
+    // Several periods with rules of their own: when each institution reported.
+    std::optional<qint64> presence;
+    if (p.combine && (p.kind == Kind::MultiRow || p.kind == Kind::SingleSum)) {
+        presence = newRunNumber(dm_);
+        exec(presenceInsert(p.scope, members, *presence));
+    }
+    presence_ = presence.value_or(0);
 
     if (p.rebuild && p.kind != Kind::List) exec(QStringLiteral("delete from svod where ") + p.resultCondition);
 
     switch (p.kind) {
     case Kind::MultiRow: {
         if (!p.rebuild) break;
-        sumRows(p, pieces, key, step);
+        sumRows(p, members, key);
         // Rows without a description of the table in this year are not part of it.
         const int rowsTable = p.req.currentTable ? p.req.currentTable : p.n;
         const std::optional<int> version = grid::metadataYear(rowsTable, p.year);
@@ -458,15 +463,11 @@ void ConsolidationRun::build(const Plan& p) {
         break;
     }
     case Kind::SingleSum:
-        singleRowSum(p, pieces, key, step);
+        singleRowSum(p, members, key);
         break;
     case Kind::List:
-        for (size_t i = 0; i < pieces.size(); ++i) {
-            exec(pieces::kListHead + run + pieces::kListColumns + QStringLiteral(" from tbl where ") + p.tableCondition +
-                 QStringLiteral(" and god=") + y + tblPeriodCondition(p.scope.periods) + QStringLiteral(" and ") +
-                 pieces[i]);
-            step(10, 90, i);
-        }
+        exec(pieces::kListHead + run + pieces::kListColumns + QStringLiteral(" from tbl") + members + QStringLiteral(" where ") +
+             p.tableCondition + QStringLiteral(" and god=") + y + tblPeriodCondition(p.scope.periods));
         break;
     case Kind::Positions: {
         if (!p.rebuild) break;
@@ -492,82 +493,60 @@ void ConsolidationRun::build(const Plan& p) {
     case Kind::Nothing:
         break;
     }
-    checkStop();
+    exec(QStringLiteral("delete from temp where autoinc=") + QString::number(scratch));
+    if (presence) exec(QStringLiteral("delete from temp where autoinc=") + QString::number(*presence));
 }
 
-void ConsolidationRun::sumRows(const Plan& p, const std::vector<QString>& pieces, const QString& key,
-                               const std::function<void(int, int, size_t)>& step) {
-    if (pieces.empty()) return;  // no member has rows: the result is empty
+void ConsolidationRun::sumRows(const Plan& p, const QString& members, const QString& key) {
     const QString n = QString::number(p.n);
-    const QString y = QString::number(p.year);
-    const QString where = p.scope.where() + QStringLiteral(" and ");
-    if (pieces.size() == 1 && !p.combine) {
+    const QString from = QStringLiteral("from tbl") + members + QStringLiteral(" where ") + p.scope.where();
+    if (!p.combine) {
         exec(pieces::kSvodHead + data::sqlEscape(p.a) + QStringLiteral("' as lpu,") + n + key + QStringLiteral("tbl.\"ROW\", ") +
-             pieces::kTblSums + QStringLiteral("from tbl where ") + where + pieces[0] +
+             pieces::kTblSums + from + QStringLiteral(" group by tbl.\"ROW\",tbl.tipsvoda"));
+    } else if (!hasAverage(p.rules)) {
+        // First and last periods picked per institution within one grouping by row.
+        exec(QStringLiteral("insert into svod ") + pieces::kSvodColumns + QStringLiteral(" select tbl.tipsvoda,") +
+             sqlQuote(p.a) + QStringLiteral(",") + n + QStringLiteral(",") + QString::number(p.year) + QStringLiteral(",") +
+             sqlQuote(p.code) + QStringLiteral(",tbl.\"ROW\",max(tbl.c1),") + combinedColumns(p.scope, p.rules) +
+             QStringLiteral(" from tbl") + presenceJoin(presence_) + QStringLiteral(" where ") + p.scope.where() +
              QStringLiteral(" group by tbl.\"ROW\",tbl.tipsvoda"));
-        step(10, 50, 0);
-        return;
+    } else {
+        // Each institution's lines combined over the periods (averages
+        // rounded as the lines hold them), then added up.
+        exec(QStringLiteral("insert into svod ") + pieces::kSvodColumns + QStringLiteral(" select m.tipsvoda,") + sqlQuote(p.a) +
+             QStringLiteral(",") + n + QStringLiteral(",") + QString::number(p.year) + QStringLiteral(",") + sqlQuote(p.code) +
+             QStringLiteral(",m.r,max(m.c1),") + sumsOf(QStringLiteral("m")) + QStringLiteral(" from (") +
+             memberLinesSelect(p.scope, presence_, p.rules, true) + QStringLiteral(") m group by m.r, m.tipsvoda"));
     }
-    const auto lines = [&](size_t i) {
-        if (p.combine) return memberLinesSelect(p.scope, pieces[i], p.rules, true);
-        QStringList sums;
-        for (int k = 1; k <= kNumericColumns; ++k) sums << QStringLiteral("sum(tbl.n%1) n%1").arg(k);
-        return QStringLiteral("select tbl.\"ROW\" r, tbl.tipsvoda tipsvoda, max(tbl.c1) c1, ") + sums.join(QLatin1Char(',')) +
-               QStringLiteral(" from tbl where ") + where + pieces[i] + QStringLiteral(" group by tbl.\"ROW\", tbl.tipsvoda");
-    };
-    const QString head = QStringLiteral(",") + n + QStringLiteral(",") + y + QStringLiteral(",") + sqlQuote(p.code);
-    if (pieces.size() == 1) {
-        exec(QStringLiteral("insert into svod ") + pieces::kSvodColumns + QStringLiteral(" select m.tipsvoda,") +
-             sqlQuote(p.a) + head + QStringLiteral(",m.r,max(m.c1),") + sumsOf(QStringLiteral("m")) + QStringLiteral(" from (") +
-             lines(0) + QStringLiteral(") m group by m.r, m.tipsvoda"));
-        step(10, 50, 0);
-        return;
-    }
-    // More codes than one statement may name: partial sums under a scratch
-    // number of their own, then their sum.
-    const QString part = QString::number(newRunNumber(dm_));
-    for (size_t i = 0; i < pieces.size(); ++i) {
-        exec(QStringLiteral("insert into temp ") + pieces::kTempColumns + QStringLiteral(" select m.tipsvoda,") +
-             sqlQuote(QStringLiteral("#") + QString::number(i)) + head + QStringLiteral(",m.r,") + part +
-             QStringLiteral(",max(m.c1),") + sumsOf(QStringLiteral("m")) + QStringLiteral(" from (") + lines(i) +
-             QStringLiteral(") m group by m.r, m.tipsvoda"));
-        step(10, 50, i);
-    }
-    exec(QStringLiteral("insert into svod ") + pieces::kSvodColumns + QStringLiteral(" select tipsvoda,") + sqlQuote(p.a) +
-         head + QStringLiteral(",\"ROW\",max(c1),") + sumsOf(QStringLiteral("temp")) +
-         QStringLiteral(" from temp where autoinc=") + part + QStringLiteral(" group by \"ROW\",tipsvoda"));
-    exec(QStringLiteral("delete from temp where autoinc=") + part);
+    if (progress) progress(50);
 }
 
-void ConsolidationRun::singleRowSum(const Plan& p, const std::vector<QString>& pieces, const QString& key,
-                                    const std::function<void(int, int, size_t)>& step) {
+void ConsolidationRun::singleRowSum(const Plan& p, const QString& members, const QString& key) {
     const QString run = QString::number(p.runNumber);
     const QString n = QString::number(p.n);
     const QString y = QString::number(p.year);
-    const QString where = p.scope.where() + QStringLiteral(" and ");
+    const QString from = QStringLiteral(" from tbl") + members + QStringLiteral(" where ") + p.scope.where();
     const QString row001 = QStringLiteral("'001' as \"ROW\", ");
     const QString head = QStringLiteral(",") + n + QStringLiteral(",") + y + QStringLiteral(",") + sqlQuote(p.code) +
                          QStringLiteral(",'001',");
 
-    // 11. The stored result stands as the total.
+    // The stored result stands as the total.
     if (!p.rebuild)
         exec(pieces::kCopyHead + run + pieces::kCopyList + QStringLiteral("from svod where ") + p.resultCondition);
 
     // Detail rows, one per institution; an institution's own row is its total.
     if (p.details && !(p.singleInstitution && !p.rebuild)) {
-        for (size_t i = 0; i < pieces.size(); ++i) {
-            if (p.combine)
-                exec(QStringLiteral("insert into temp ") + pieces::kTempColumns + QStringLiteral(" select m.tipsvoda,m.lpu") +
-                     head + run + QStringLiteral(",m.c1,") + valuesOf(QStringLiteral("m")) + QStringLiteral(" from (") +
-                     memberLinesSelect(p.scope, pieces[i], p.rules, false) + QStringLiteral(") m"));
-            else
-                exec(pieces::kDetailHead + n + key + row001 + run + pieces::kTblDetailSums + QStringLiteral(" from tbl where ") +
-                     where + pieces[i] + QStringLiteral(" group by lpu,tipsvoda"));
-            step(10, 40, i);
-        }
+        if (p.combine)
+            exec(QStringLiteral("insert into temp ") + pieces::kTempColumns + QStringLiteral(" select m.tipsvoda,m.lpu") + head +
+                 run + QStringLiteral(",m.c1,") + valuesOf(QStringLiteral("m")) + QStringLiteral(" from (") +
+                 memberLinesSelect(p.scope, presence_, p.rules, false) + QStringLiteral(") m"));
+        else
+            exec(pieces::kDetailHead + n + key + row001 + run + pieces::kTblDetailSums + from +
+                 QStringLiteral(" group by lpu,tipsvoda"));
     }
+    if (progress) progress(40);
 
-    // 16. Districts, from their own stored consolidations.
+    // Districts, from their own stored consolidations.
     if (p.districts) {
         for (int k = 1; k <= p.districtTotal; ++k) {
             const QString d = QStringLiteral("%1").arg(k, 2, 10, QLatin1Char('0'));
@@ -584,35 +563,21 @@ void ConsolidationRun::singleRowSum(const Plan& p, const std::vector<QString>& p
     }
     if (progress) progress(50);
 
-    // 17. The total of a composition.
-    if (p.rebuild && !p.singleInstitution && (p.districts || !p.codes.isEmpty())) {
-        const QString lead = data::sqlEscape(p.a) + QStringLiteral("' as lpu,") + n + key + row001 + run;
-        if (pieces.size() <= 1 && !p.combine) {
-            exec(pieces::kTotalHead + lead + pieces::kTblDetailSums + QStringLiteral(" from tbl where ") + where +
-                 (pieces.empty() ? QStringLiteral("1=0") : pieces[0]));
-        } else if (pieces.size() == 1) {
-            exec(QStringLiteral("insert into temp ") + pieces::kTempColumns + QStringLiteral(" select 1,") + sqlQuote(p.a) +
-                 head + run + QStringLiteral(",max(m.c1),") + sumsOf(QStringLiteral("m")) + QStringLiteral(" from (") +
-                 memberLinesSelect(p.scope, pieces[0], p.rules, false) + QStringLiteral(") m"));
-        } else {
-            const QString part = QString::number(newRunNumber(dm_));
-            for (size_t i = 0; i < pieces.size(); ++i) {
-                const QString lines = p.combine ? memberLinesSelect(p.scope, pieces[i], p.rules, false)
-                                                : QStringLiteral("select tbl.c1 c1, ") + valuesOf(QStringLiteral("tbl")) +
-                                                      QStringLiteral(" from tbl where ") + where + pieces[i];
-                exec(QStringLiteral("insert into temp ") + pieces::kTempColumns + QStringLiteral(" select 1,") +
-                     sqlQuote(QStringLiteral("#") + QString::number(i)) + head + part + QStringLiteral(",max(m.c1),") +
-                     sumsOf(QStringLiteral("m")) + QStringLiteral(" from (") + lines + QStringLiteral(") m"));
-                step(50, 70, i);
-            }
-            exec(pieces::kTotalHead + lead + QStringLiteral(",max(c1),") + sumsOf(QStringLiteral("temp")) +
-                 QStringLiteral(" from temp where autoinc=") + part);
-            exec(QStringLiteral("delete from temp where autoinc=") + part);
-        }
+    // The total of a composition: with districts always, else only when
+    // a member has rows (an aggregate over nothing still gives a row).
+    if (p.rebuild && !p.singleInstitution) {
+        const QString having = p.districts ? QString() : QStringLiteral(" having count(*)>0");
+        if (!p.combine)
+            exec(pieces::kTotalHead + data::sqlEscape(p.a) + QStringLiteral("' as lpu,") + n + key + row001 + run +
+                 pieces::kTblDetailSums + from + having);
+        else
+            exec(QStringLiteral("insert into temp ") + pieces::kTempColumns + QStringLiteral(" select 1,") + sqlQuote(p.a) + head +
+                 run + QStringLiteral(",max(m.c1),") + sumsOf(QStringLiteral("m")) + QStringLiteral(" from (") +
+                 memberLinesSelect(p.scope, presence_, p.rules, false) + QStringLiteral(") m") + having);
     }
     if (progress) progress(75);
 
-    // 20. The total stored as the consolidation's row "001".
+    // The total stored as the consolidation's row "001".
     if (p.rebuild) {
         const QString n30 = valuesOf(QString()).remove(QLatin1Char('.'));
         exec(QStringLiteral("insert into svod (tipsvoda,lpu,ntbl,god,period,\"ROW\",") + n30 +
@@ -643,7 +608,7 @@ void ConsolidationRun::calculate(const Plan& p) {
     const control::TableOutcome out = calc.runTable(table, scope, false);
     if (out.interrupted) throw Stopped{};
     if (!out.processed || p.kind != Kind::SingleSum) return;
-    // 21. The calculated row shown in the scratch total.
+    // The calculated row shown in the scratch total.
     QStringList set;
     for (int k = 1; k <= kNumericColumns; ++k) set << QStringLiteral("n%1=s.n%1").arg(k);
     exec(QStringLiteral("merge into temp t using (select ") + valuesOf(QString()).remove(QLatin1Char('.')) +
@@ -678,11 +643,10 @@ void ConsolidationRun::storeTotalRow() {
 }
 
 void ConsolidationRun::finish() {
-    std::optional<qint64> list;
-    if (state_->lastList) list = state_->lastList->run;
     cleanTemp(dm_, runNumber_);
-    if (list && list != runNumber_ && userAttachments(dm_) > 1)
-        dm_.execSql(QStringLiteral("delete from temp where autoinc=") + QString::number(*list), true);
+    if (state_->keptRun && state_->keptRun != runNumber_)
+        dm_.execSql(QStringLiteral("delete from temp where autoinc=") + QString::number(*state_->keptRun), true);
+    state_->keptRun.reset();
     state_->lastList.reset();
     runNumber_.reset();
 }

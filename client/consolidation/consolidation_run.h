@@ -134,18 +134,13 @@ public:
     // What the window does on close: TEMP cleaned as at the start of a run.
     void finish();
 
-    // At most this many codes in one statement's list (the server's limit).
-    int maxInItems = 1500;
-
 private:
     struct State;
     struct Plan;
     RunResult runOne(const RunRequest& request);
     void build(const Plan& p);
-    void sumRows(const Plan& p, const std::vector<QString>& pieces, const QString& key,
-                 const std::function<void(int, int, size_t)>& step);
-    void singleRowSum(const Plan& p, const std::vector<QString>& pieces, const QString& key,
-                      const std::function<void(int, int, size_t)>& step);
+    void sumRows(const Plan& p, const QString& members, const QString& key);
+    void singleRowSum(const Plan& p, const QString& members, const QString& key);
     void calculate(const Plan& p);
     void checkStop();
     void exec(const QString& sql);
@@ -157,6 +152,7 @@ private:
     std::optional<qint64> runNumber_;
     bool cancelled_ = false;
     int lastYear_ = 0;
+    qint64 presence_ = 0;  // scratch rows of the periods each member reported, during a unit
     RunTerritory territory_;
     MissingTerritories missing_;
 };

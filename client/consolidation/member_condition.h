@@ -33,6 +33,17 @@ public:
     // that match: a statement then names the rows by their exact codes.
     QStringList matchingCodes(data::TfDM& dm, const QString& from, const QString& where) const;
 
+    // The members written into TEMP as rows of NTBL 0 under a scratch number
+    // of their own, one prepared insert with the code as a parameter: a
+    // composition of any size then costs one index look-up a data row, and
+    // no statement grows with it. The caller removes the rows (or rolls back).
+    void store(data::TfDM& dm, qint64 scratch) const;
+    // The join that keeps the rows of `lpuColumn` ("tbl.lpu") that belong to
+    // the members stored under `scratch`, put right after "from tbl". The
+    // join key is an expression, so the server hashes the members once
+    // instead of looking each data row up. It brings one field, MCODE.
+    static QString storedJoin(qint64 scratch, const QString& lpuColumn);
+
 private:
     QStringList members_;
     QSet<QString> set_;

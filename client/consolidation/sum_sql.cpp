@@ -105,8 +105,28 @@ QString valuesOf(const QString& alias) {
     return out.join(QLatin1Char(','));
 }
 
-QString memberLinesSelect(const TblScope& scope, const QString& lpuCondition, const ColumnRules& rules, bool byRow) {
-    const QString where = scope.where() + QStringLiteral(" and ") + lpuCondition;
+QString presenceInsert(const TblScope& scope, const QString& memberJoin, qint64 scratch) {
+    const QString ordinal = periodOrdinalExpression(QStringLiteral("tbl.period"), scope.periods);
+    return QStringLiteral("insert into temp (autoinc,ntbl,lpu,period,god,\"ROW\",tipsvoda,n1,n2,n3) select ") +
+           QString::number(scratch) + QStringLiteral(",0,x.lpu,'',0,'',0,min(x.o),max(x.o),count(*) from (select tbl.lpu lpu, ") +
+           ordinal + QStringLiteral(" o from tbl") + memberJoin + QStringLiteral(" where ") + scope.where() +
+           QStringLiteral(" group by 1, 2) x group by x.lpu");
+}
+
+QString presenceJoin(qint64 scratch) {
+    // The key is an expression: the server hashes the few institutions
+    // instead of looking every data row up.
+    return QStringLiteral(" join (select lpu plpu, n1 pfirst, n2 plast, n3 pcount from temp where autoinc=") +
+           QString::number(scratch) + QStringLiteral(" and ntbl=0) p on p.plpu||''=tbl.lpu");
+}
+
+bool hasAverage(const ColumnRules& rules) {
+    for (ColumnRule r : rules)
+        if (r == ColumnRule::Avg) return true;
+    return false;
+}
+
+QString combinedColumns(const TblScope& scope, const ColumnRules& rules) {
     const QString ordinal = periodOrdinalExpression(QStringLiteral("tbl.period"), scope.periods);
     QStringList columns;
     for (int k = 1; k <= kNumericColumns; ++k) {
@@ -127,15 +147,15 @@ QString memberLinesSelect(const TblScope& scope, const QString& lpuCondition, co
             break;
         }
     }
+    return columns.join(QLatin1Char(','));
+}
+
+QString memberLinesSelect(const TblScope& scope, qint64 presence, const ColumnRules& rules, bool byRow) {
     const QString rowKey = byRow ? QStringLiteral("tbl.\"ROW\"") : QStringLiteral("'001'");
-    // The periods each institution reported: any row of the tables counts.
-    const QString presence = QStringLiteral("(select tbl.lpu plpu, min(") + ordinal + QStringLiteral(") pfirst, max(") +
-                             ordinal + QStringLiteral(") plast, count(distinct ") + ordinal +
-                             QStringLiteral(") pcount from tbl where ") + where + QStringLiteral(" group by tbl.lpu) p");
     return QStringLiteral("select tbl.lpu lpu, ") + rowKey + QStringLiteral(" r, tbl.tipsvoda tipsvoda, max(tbl.c1) c1, ") +
-           columns.join(QLatin1Char(',')) + QStringLiteral(" from tbl join ") + presence +
-           QStringLiteral(" on p.plpu=tbl.lpu where ") + where + QStringLiteral(" group by tbl.lpu, ") +
-           (byRow ? QStringLiteral("tbl.\"ROW\", ") : QString()) + QStringLiteral("tbl.tipsvoda");
+           combinedColumns(scope, rules) + QStringLiteral(" from tbl") + presenceJoin(presence) + QStringLiteral(" where ") +
+           scope.where() + QStringLiteral(" group by tbl.lpu, ") + (byRow ? QStringLiteral("tbl.\"ROW\", ") : QString()) +
+           QStringLiteral("tbl.tipsvoda");
 }
 
 }  // namespace vexo::consolidation

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <QtGlobal>
+
 #include <array>
 
 namespace vexo::data {
@@ -58,12 +60,26 @@ QString sumsOf(const QString& alias);
 // "m.n1,...,m.n30".
 QString valuesOf(const QString& alias);
 
-// The lines of each institution over the component periods, one per LPU
-// (and row, with `byRow`) and TIPSVODA, with the columns lpu, r, tipsvoda,
-// c1, n1..n30: a Sum column adds every period, Beg takes the first period
-// the institution reported (any row of the tables), End the last, Avg the
-// sum divided by the number of periods it reported, rounded to hundredths.
-// `lpuCondition` restricts the rows ("tbl.lpu in (...)").
-QString memberLinesSelect(const TblScope& scope, const QString& lpuCondition, const ColumnRules& rules, bool byRow);
+// The periods each member institution reported (any row of the tables
+// counts), written once into TEMP under `scratch`: LPU, N1 the place of the
+// first period, N2 of the last, N3 their number. `memberJoin`
+// (MemberSet::storedJoin) keeps the members' rows.
+QString presenceInsert(const TblScope& scope, const QString& memberJoin, qint64 scratch);
+// The join of TBL rows with those periods, as alias p (pfirst, plast,
+// pcount); only the members' rows pass it.
+QString presenceJoin(qint64 scratch);
+
+// The thirty column expressions "... n1,... n30" over the rows joined with
+// presenceJoin: a Sum column adds every period, Beg takes the first period
+// the institution reported, End the last; an Avg column is the sum divided
+// by the number of periods it reported, rounded to hundredths, which is
+// right only where the rows are grouped by institution.
+QString combinedColumns(const TblScope& scope, const ColumnRules& rules);
+bool hasAverage(const ColumnRules& rules);
+
+// The lines of each institution, one per LPU (and row, with `byRow`) and
+// TIPSVODA, with the columns lpu, r, tipsvoda, c1, n1..n30 combined over the
+// periods.
+QString memberLinesSelect(const TblScope& scope, qint64 presence, const ColumnRules& rules, bool byRow);
 
 }  // namespace vexo::consolidation

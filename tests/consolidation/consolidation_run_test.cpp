@@ -1,5 +1,6 @@
 // Whole consolidation runs on copies of the demo database, the expected
 // figures computed here from TBL itself.
+#include "consolidation/codifier_list.h"
 #include "consolidation/consolidation_texts.h"
 #include "consolidation_fixture.h"
 
@@ -136,13 +137,20 @@ TEST(ConsolidationRun, HalfYearsCombinedLikeEveryPeriodicity) {
     SvodDemo d({"update columns set countas='avg' where tbl=4 and eng='n4'",
                 "update columns set countas='end' where tbl=4 and eng='n5'",
                 "update columns set countas='beg' where tbl=4 and eng='n3'",
-                "delete from tbl where ntbl=4 and lpu='010107' and period='IIп'"});
+                "delete from tbl where ntbl=4 and lpu='010107' and period='IIп'",
+                // first and last values only (no average)
+                "update columns set countas='end' where tbl=6 and eng='n3'",
+                "update columns set countas='beg' where tbl=6 and eng='n4'",
+                "delete from tbl where ntbl=6 and lpu='010201' and period='Iп'"});
     ConsolidationRun run(d.dm);
-    ASSERT_EQ(run.run(d.request(4, "011166", "год")).outcome, Outcome::Built);
     const auto all = institutionsOf(d, {"01", "02", "03", "04", "05"});
-    Figures f = expectedFigures(d, {4}, all, {"Iп", "IIп"}, d.year, demoRules(d, 4));
-    addUp(f, "001", {"002", "003"}, 3, 5);
-    expectSameFigures(svodFigures(d, 4, "011166", "год", d.year), f, "table 4", formulaColumns(d, 4));
+    for (int table : {4, 6}) {
+        ASSERT_EQ(run.run(d.request(table, "011166", "год")).outcome, Outcome::Built);
+        Figures f = expectedFigures(d, {table}, all, {"Iп", "IIп"}, d.year, demoRules(d, table));
+        addUp(f, "001", {"002", "003"}, 3, 5);
+        expectSameFigures(svodFigures(d, table, "011166", "год", d.year), f, "table " + std::to_string(table),
+                          formulaColumns(d, table));
+    }
 }
 
 TEST(ConsolidationRun, SingleRowDetailsTotalsAndDistricts) {
@@ -250,7 +258,10 @@ TEST(ConsolidationRun, PositionsSumTheListRunJustBefore) {
         EXPECT_EQ(d.dialogs.texts().last(), texts::kNoListRun);
         EXPECT_EQ(d.one("select n1 from svod where ntbl=11 and tipsvoda=77"), "123.00");
     }
-    // A form run: the list first, then the positions from it.
+    // A form run: the list first, then the positions from it. Another
+    // workstation is attached, so TEMP is cleaned run by run.
+    data::TfDM other;
+    other.connectDatabase(d.params);
     d.dialogs.messages.clear();
     ConsolidationRun run(d.dm);
     const auto tables = formTables(d.dm, *readTable(d.dm, 11));
@@ -274,6 +285,11 @@ TEST(ConsolidationRun, PositionsSumTheListRunJustBefore) {
             "' and exists (select 1 from kodif k where k.a=t.lpu and (k.a3 is null or k.a3=''))");
         EXPECT_NEAR(std::stod(p[1]), std::stod(expected), 0.005) << "position " << p[0];
     }
+    // The list rows kept for the positions go with the next run.
+    EXPECT_NE(d.one("select count(*) from temp where ntbl=10"), "0");
+    ASSERT_EQ(run.run(d.request(200, "011166", "год")).outcome, Outcome::Built);
+    EXPECT_EQ(d.one("select count(*) from temp where ntbl=10"), "0");
+    other.disconnectDatabase();
 }
 
 TEST(ConsolidationRun, TheExistingResultQuestionOnceInAFormRun) {
@@ -482,30 +498,42 @@ TEST(ConsolidationRun, RowsDescribedSeveralTimesCountOnce) {
     EXPECT_EQ(static_cast<size_t>(r.dataset->recordCount()), stored.size());
 }
 
-TEST(ConsolidationRun, StatementsOfBoundedLists) {
-    // The same results when the codes of the members take several statements.
-    SvodDemo d;
-    const auto all = institutionsOf(d, {"01", "02", "03", "04", "05"});
-    struct Case {
-        int table;
-        const char* period;
-    } cases[] = {{1, "I"}, {1, "год"}, {3, "год"}, {3, "I"}};
-    for (const Case& c : cases) {
-        std::map<int, Figures> results;
-        std::map<int, size_t> tempRows;
-        for (int limit : {1500, 4}) {
-            ConsolidationRun run(d.dm);
-            run.maxInItems = limit;
-            d.run("delete from svod where lpu='011166'");
-            if (c.table == 3) d.dialogs.answer(ui::Answer::Yes);  // details of a single-row table
-            const RunResult r = run.run(d.request(c.table, "011166", c.period));
-            ASSERT_EQ(r.outcome, Outcome::Built) << c.table << c.period << " " << limit;
-            results[limit] = svodFigures(d, c.table, "011166", c.period, d.year);
-            tempRows[limit] = static_cast<size_t>(r.dataset->recordCount());
-        }
-        expectSameFigures(results[4], results[1500], std::to_string(c.table) + c.period);
-        EXPECT_EQ(tempRows[4], tempRows[1500]);
-        (void)all;
+TEST(ConsolidationRun, ACompositionOfThousandsOfMembers) {
+    // 1 600 institutions in 32 consolidations of 50, under one record: more
+    // members than an IN list may hold, more codes than a statement.
+    SvodDemo d({"execute block as declare i int = 0; declare g int = 0; begin "
+                "while (i < 1600) do begin insert into kodif (a, c, b, b1, a3, raion) values ('77' || (2000 + :i), "
+                "2000 + :i, 'x', 'x', '', '77'); "
+                "insert into tbl (ntbl, lpu, period, god, \"ROW\", n1, n4) values (3, '77' || (2000 + :i), 'I  ', 2030, "
+                "'001', :i, mod(:i, 7)); "
+                "if (mod(:i, 3) > 0) then insert into tbl (ntbl, lpu, period, god, \"ROW\", n1, n4) values (3, '77' || "
+                "(2000 + :i), 'II ', 2030, '001', 1, mod(:i, 5)); i = i + 1; end "
+                "while (g < 32) do begin insert into kodif (a, c, b, b1, a3, raion) values ('78G' || lpad(:g, 3, '0'), "
+                "'G' || lpad(:g, 3, '0'), 'g', 'g', (select list(c, '') from (select c from kodif where raion = '77' "
+                "order by c rows (:g * 50 + 1) to (:g * 50 + 50))), '78'); g = g + 1; end "
+                "insert into kodif (a, c, b, b1, a3, raion) values ('78TOP0', 'TOP0', 't', 't', "
+                "(select list(c, '') from (select c from kodif where raion = '78' order by c)), '78'); end"});
+    ASSERT_EQ(d.one("select count(*) from kodif where raion='77'"), "1600");
+    std::set<std::string> members;
+    for (int i = 0; i < 1600; ++i) members.insert(std::to_string(2000 + i));
+    ConsolidationRun run(d.dm);
+    for (const char* period : {"I", "Iп"}) {
+        d.dialogs.answer(ui::Answer::Yes);  // details
+        const RunResult r = run.run(d.request(3, "78TOP0", period, 2030));
+        ASSERT_EQ(r.outcome, Outcome::Built) << period;
+        const std::vector<std::string> periods = std::string(period) == "I" ? std::vector<std::string>{"I"}
+                                                                            : std::vector<std::string>{"I", "II"};
+        const auto lines = expectedLines(d, 3, members, periods, 2030, demoRules(d, 3));
+        ASSERT_EQ(lines.size(), 1600u);
+        EXPECT_EQ(r.dataset->recordCount(), 1601) << period;
+        std::array<double, 30> total{};
+        for (const auto& [_, v] : lines)
+            for (int k = 0; k < 30; ++k) total[k] += v0(v[k]);
+        const Figures stored = svodFigures(d, 3, "78TOP0", period, 2030);
+        ASSERT_EQ(stored.size(), 1u);
+        EXPECT_NEAR(v0(stored.at("001")[0]), total[0], 0.005) << period;
+        EXPECT_NEAR(v0(stored.at("001")[3]), total[3], 0.005) << period;  // "end": the last quarter each reported
+        EXPECT_EQ(d.one("select count(*) from temp where ntbl=0"), "0");  // the stored members are gone
     }
 }
 
@@ -544,4 +572,46 @@ TEST(ConsolidationRun, TwoWorkstations) {
     expectSameFigures(svodFigures(d, 1, "019901", "I", d.year), table1(d, institutionsOf(d, {"01", "02", "03"}), {"I"}),
                       "one whole result", {14, 15});
     other.disconnectDatabase();
+}
+
+TEST(ConsolidationRun, CodifierListOfTheWindow) {
+    SvodDemo d;
+    struct Case {
+        bool showLpu, alphabetical;
+        int rows;          // of the 52 records, 11 consolidations
+        const char* first; // code A of the first record
+    } cases[] = {
+        {true, false, 52, "010100"},
+        {false, false, 11, "010100"},
+        {false, true, 11, "010200"},  // "Березовский район"
+        {true, true, 52, "010204"},   // "Березовская районная поликлиника" before "Березовская ЦРБ"
+    };
+    for (const Case& c : cases) {
+        openCodifierList(d.dm, c.showLpu, c.alphabetical, false, "019901");
+        EXPECT_EQ(d.dm.lpu->recordCount(), c.rows) << c.showLpu << c.alphabetical;
+        EXPECT_EQ(d.dm.lpu->text("A").trimmed(), "019901");  // positioned on the record asked for
+        d.dm.lpu->first();
+        EXPECT_EQ(d.dm.lpu->text("A").trimmed(), c.first) << c.showLpu << c.alphabetical;
+    }
+    // An institution asked for in the consolidations only: the record that was current.
+    openCodifierList(d.dm, false, false, false, "010101");
+    EXPECT_EQ(d.dm.lpu->text("A").trimmed(), "010100");
+    EXPECT_EQ(codifierListTitle(false), "Своды");
+}
+
+TEST(ConsolidationRun, ACorrectedTotalAndTheWindowClosing) {
+    SvodDemo d;
+    ConsolidationRun run(d.dm);
+    d.dialogs.answer(ui::Answer::No);
+    ASSERT_EQ(run.run(d.request(3, "019901", "I")).outcome, Outcome::Built);
+    const std::string scratch = "select count(*) from temp where autoinc=" + std::to_string(*run.runNumber());
+    EXPECT_EQ(d.one(scratch), "1");
+    // The administrator types into the scratch total; leaving the grid stores it.
+    d.run("update temp set n2=4321 where autoinc=" + std::to_string(*run.runNumber()));
+    run.storeTotalRow();
+    EXPECT_EQ(d.one("select n2 from svod where ntbl=3 and lpu='019901' and period='I  ' and \"ROW\"='001' and god=" + y(d)),
+              "4321.00");
+    run.finish();
+    EXPECT_EQ(d.one(scratch), "0");
+    EXPECT_FALSE(run.runNumber().has_value());
 }
