@@ -114,12 +114,12 @@ void ControlLauncher::launchCheck(RunMode mode, LaunchFlags flags) {
     run(window);
 }
 
-void ControlLauncher::launchInter(int tag) {
+void ControlLauncher::launchInter(int tag, LaunchFlags flags) {
     if (tag == 1) {
-        TfCheckMF window(main_, {}, &main_);
+        TfCheckMF window(main_, flags, &main_);
         run(window);
     } else {
-        TfCheckMG window(main_, {}, &main_);
+        TfCheckMG window(main_, flags, &main_);
         run(window);
     }
 }

@@ -35,7 +35,7 @@ public:
     // "Контроль" (check) and "Автоподсчет ячеек таблицы" (count).
     void launchCheck(RunMode mode, LaunchFlags flags = {});
     // Tag 1: inter-form, tag 2: inter-year.
-    void launchInter(int tag);
+    void launchInter(int tag, LaunchFlags flags = {});
     // F11 and Ctrl+F11 on the main window's current cell.
     void calculateCell(bool showFormula);
     // The violations of the last run in the log viewer; a double click goes to the cell.

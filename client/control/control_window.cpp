@@ -251,11 +251,19 @@ void ControlWindow::prepare() {
     if (!flags_.fromConsolidation && !main_.territoryOnly() && rows && rows->isOpen() && rows->recNo() >= 0 &&
         rows->fieldIndex("LPU") >= 0)
         code = rows->text("LPU").trimmed();
+    // A consolidated sum is checked for the consolidation just built.
+    const workspace::CatalogueTable* table = main_.currentTableInfo();
+    if (flags_.fromConsolidation && !flags_.several && !flags_.territory.isEmpty() && table &&
+        table->vidSvoda.trimmed() == QStringLiteral("свод:_сумма"))
+        code = flags_.territory;
     if (code.isEmpty()) code = data::SettingsStore(dm).read("LPUDefa", QString()).trimmed();
     if (!code.isEmpty() && lpu.locate("A", code)) dbgLpu->selectRow(lpu.recNo());
-    const int period = static_cast<int>(periodCodes_.indexOf(workspace::newRowPeriodCode(main_.periodName())));
+    const QString periodCode = flags_.fromConsolidation && !flags_.periodCode.isEmpty()
+                                   ? flags_.periodCode
+                                   : workspace::newRowPeriodCode(main_.periodName());
+    const int period = static_cast<int>(periodCodes_.indexOf(periodCode));
     if (period >= 0) cbPeriod->setCurrentIndex(period);
-    seYear->setValue(main_.year());
+    seYear->setValue(flags_.fromConsolidation && flags_.year > 0 ? flags_.year : main_.year());
     selectionChanged();
     afterPrepare();
 }

@@ -39,6 +39,11 @@ struct LaunchFlags {
     bool fromConsolidation = false;
     bool batchConsolidation = false;
     bool several = false;
+    // Launched from the consolidation window: its territory (KODIF.A), period
+    // code and year, which the window opens with instead of the main window's.
+    QString territory;
+    QString periodCode;
+    int year = 0;
 };
 
 // What the control windows share: the institution grid, period and year,

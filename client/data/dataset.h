@@ -123,6 +123,7 @@ public:
 
     void addLookupField(LookupField field);
     void clearLookupFields();
+    const std::vector<LookupField>& lookupFields() const { return lookups_; }
     // Value of resultField in the first row whose keyField equals key; indexed on first use.
     QVariant lookup(const QString& keyField, const QVariant& key, const QString& resultField) const;
 

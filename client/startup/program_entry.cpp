@@ -1,5 +1,6 @@
 #include "program_entry.h"
 
+#include "consolidation/svod_launcher.h"
 #include "control/control_launcher.h"
 
 #include "data/data_module.h"
@@ -132,9 +133,10 @@ int runProgram(int argc, char** argv) {
     workspace::TfMain main(dm, errors);
     main.setConnection(&connection);
     main.setProgramFolder(folder);
-    control::ControlLauncher::install(main);
-    office::OfficeExportLauncher::install(main);
-    settings::SettingsLauncher::install(main);
+    auto& control = control::ControlLauncher::install(main);
+    auto& office = office::OfficeExportLauncher::install(main);
+    auto& settings = settings::SettingsLauncher::install(main);
+    consolidation::SvodLauncher::install(main, {&control, &office, &settings});
     app.setExceptionHook([&main](std::exception_ptr e) { main.ApplicationEvents1Exception(e); });
     single.setWindow(&main);  // the login window, while it is up, comes forward instead
 

@@ -1,0 +1,37 @@
+#include "codifier_list.h"
+
+#include "data/data_module.h"
+#include "data/dataset.h"
+
+namespace vexo::consolidation {
+
+QString codifierListSelect(bool showLpu, bool alphabetical, bool fullNames) {
+    const QString head = showLpu ? QStringLiteral("select * from kodif")
+                                 : QStringLiteral("select * from kodif where (a3 is not null)and(a3<>'')");
+    if (!alphabetical) return head + QStringLiteral(" order by c");
+    // Windows-1251 bytes would put "Ё" first and small letters after
+    // capitals; PXW_CYRL is the Russian dictionary order. Equal names keep
+    // the order of their codes.
+    return head + (fullNames ? QStringLiteral(" order by b1 collate PXW_CYRL, c")
+                             : QStringLiteral(" order by b collate PXW_CYRL, c"));
+}
+
+void openCodifierList(data::TfDM& dm, bool showLpu, bool alphabetical, bool fullNames, const QString& positionOn) {
+    data::Dataset& codifier = *dm.lpu;
+    const QString current = codifier.isOpen() && codifier.recNo() >= 0 ? codifier.text("A") : QString();
+    codifier.close();
+    // The server already sends only the rows listed; the client filter agrees.
+    dm.setLpuFilterMode(showLpu ? 2 : 1);
+    dm.setLpuFiltered(!showLpu);
+    codifier.setSelectSql(codifierListSelect(showLpu, alphabetical, fullNames));
+    codifier.open();
+    if (!positionOn.isEmpty() && codifier.locate("A", positionOn.trimmed())) return;
+    if (!current.isEmpty() && codifier.locate("A", current)) return;
+    codifier.first();
+}
+
+QString codifierListTitle(bool showLpu) {
+    return showLpu ? QStringLiteral("Своды/Территории") : QStringLiteral("Своды");
+}
+
+}  // namespace vexo::consolidation

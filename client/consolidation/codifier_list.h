@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+namespace vexo::data {
+class TfDM;
+}
+
+namespace vexo::consolidation {
+
+// The codifier list of the consolidation window: every record, or (without
+// `showLpu`) the consolidations only; by member code, or by name in Russian
+// alphabetical order (B, or B1 with full names).
+QString codifierListSelect(bool showLpu, bool alphabetical, bool fullNames);
+
+// Reads the shared codifier dataset (dm.lpu) with that select and stands on
+// the record with code A `positionOn`; when it is absent (or empty is given)
+// on the record that was current, else on the first.
+void openCodifierList(data::TfDM& dm, bool showLpu, bool alphabetical, bool fullNames,
+                      const QString& positionOn = QString());
+
+// Title of the name column: "Своды/Территории", or "Своды" for consolidations only.
+QString codifierListTitle(bool showLpu);
+
+}  // namespace vexo::consolidation

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+// The texts of consolidation runs, shared by the window and the tests.
+namespace vexo::consolidation::texts {
+
+inline const QString kWindowCaption = QStringLiteral("Формирование свода");
+inline const QString kExistingQuestion = QStringLiteral(
+    "Указанный свод уже формировался ранее.\rВывести уже имеющиеся сведения?\r(<да> - вывести имеющиеся "
+    "сведения; <нет> - сформировать заново;\r<отмена> - ничего не делать)");
+inline const QString kDetailQuestion = QStringLiteral("Выводить исходные данные по учреждениям (территориям)?");
+inline const QString kDistrictQuestion = QStringLiteral("Выводить данные за районы?");
+inline const QString kNotConsolidating = QStringLiteral("Выбранные критерии не являются сводными!");
+inline const QString kInterrupted = QStringLiteral("Формирование свода прервано оператором!");
+inline const QString kSvodOpenFailed = QStringLiteral("Ошибка при открытии таблицы svod!");
+inline const QString kTempOpenFailed = QStringLiteral("Ошибка при открытии таблицы temp!");
+inline const QString kBuildFailed = QStringLiteral("Ошибка при формировании таблицы!");
+inline const QString kNoRights = QStringLiteral("У Вас нет прав на работу с выбранной таблицей.");
+inline const QString kMissingListTitle = QStringLiteral("Список отсутствующих территорий:");
+// Settings of a table the run cannot work with.
+inline const QString kBadFromTbl = QStringLiteral(
+    "В описании сводной таблицы %1 список исходных таблиц \"%2\" содержит \"%3\", а не номер таблицы. "
+    "Исправьте список (номера через \";\").");
+inline const QString kBadOrderSp = QStringLiteral(
+    "Поле сортировки \"%1\" списочной таблицы %2 не является столбцом таблицы. Свод не сформирован.");
+inline const QString kNoListRun = QStringLiteral(
+    "Свод по должностям складывается из списка, сформированного непосредственно перед ним. Сформируйте свод "
+    "по всем таблицам формы (списочная таблица перед сводом по должностям).");
+inline const QString kBusyKey = QStringLiteral(
+    "Этот свод сейчас формирует другой пользователь. Повторите формирование позже.");
+
+}  // namespace vexo::consolidation::texts

@@ -1,0 +1,110 @@
+#include "svod_launcher.h"
+
+#include "data/data_module.h"
+#include "ui/app_error.h"
+#include "ui/cursor_guard.h"
+#include "workspace/tf_main.h"
+
+#include <QAction>
+#include <QCursor>
+#include <QMenu>
+
+namespace vexo::consolidation {
+
+using workspace::MenuItem;
+
+const QString SvodLauncher::kCurrentTableItem = QStringLiteral("Свод по текущей таблице");
+const QString SvodLauncher::kGroupItem = QStringLiteral("Свод по группе таблиц");
+
+SvodLauncher& SvodLauncher::install(workspace::TfMain& main, SvodServices services) {
+    auto* launcher = new SvodLauncher(main, services);  // owned by the main window
+    return *launcher;
+}
+
+SvodLauncher::SvodLauncher(workspace::TfMain& main, SvodServices services)
+    : QObject(&main), main_(main), services_(services) {
+    setObjectName(QStringLiteral("SvodLauncher"));
+    chooseMode_ = [this](const QStringList& items) {
+        QMenu popup(&main_);
+        for (const QString& text : items) popup.addAction(text);
+        const QAction* chosen = popup.exec(QCursor::pos());
+        return chosen ? static_cast<int>(popup.actions().indexOf(const_cast<QAction*>(chosen))) : -1;
+    };
+    showModal_ = [](TfSvod& window) { window.exec(); };
+    main.setMenuHandler(MenuItem::Svod, [this] { N17Click(); });
+    main.setMenuHandler(MenuItem::ToolSvod, [this] { N17Click(); });
+    main.setMenuHandler(MenuItem::SvodTable, [this] { N31Click(); });
+    main.setMenuHandler(MenuItem::SvodGroup, [this] { N49Click(); });
+}
+
+void SvodLauncher::guarded(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (...) {
+        main_.ApplicationEvents1Exception(std::current_exception());
+    }
+}
+
+void SvodLauncher::N17Click() {
+    if (main_.catalogue().groups().empty()) {
+        N31Click();
+        return;
+    }
+    const int chosen = chooseMode_({kCurrentTableItem, kGroupItem});
+    if (chosen == 0) N31Click();
+    if (chosen == 1) N49Click();
+}
+
+void SvodLauncher::N31Click() {
+    guarded([this] { start(RunMode::CurrentTable); });
+}
+
+void SvodLauncher::N49Click() {
+    guarded([this] { start(RunMode::TableGroup); });
+}
+
+void SvodLauncher::start(RunMode mode) {
+    const workspace::CatalogueTable* table = main_.currentTableInfo();
+    if (!table) return;
+    // Consolidating writes the table's results: seeing it is not enough.
+    if (!main_.rights().mayView(table->ntbl) || !main_.rights().mayEdit(table->ntbl))
+        throw AppError(workspace::TfMain::kNoRights);
+    if (!main_.settleEditsForWindow()) return;
+    btnSvodClick(mode);
+}
+
+void SvodLauncher::btnSvodClick(RunMode mode) {
+    data::TfDM& dm = main_.dataModule();
+    struct Workspace {
+        workspace::TfMain& main;
+        bool periodFiltered;
+        ~Workspace() {
+            try {
+                data::TfDM& dm = main.dataModule();
+                dm.setPeriodFilter(periodFiltered);
+                // The institutions, as the main window lists them.
+                data::Dataset& lpu = *dm.lpu;
+                lpu.close();
+                lpu.setSelectSql(QStringLiteral("select * from kodif order by c"));
+                dm.setLpuFilterMode(0);
+                dm.setLpuFiltered(true);
+                lpu.open();
+                main.selectDataAfterSettings();
+            } catch (...) {
+                main.ApplicationEvents1Exception(std::current_exception());
+            }
+        }
+    } restore{main_, dm.period->isFiltered()};
+    dm.setPeriodFilter(false);
+    if (const workspace::CatalogueTable* table = main_.currentTableInfo())
+        if (dm.tblName->isOpen()) dm.tblName->locate("B", table->title);
+
+    TfSvod window(main_, mode, services_, &main_);
+    {
+        ui::HourglassCursor hourglass;
+        window.FormShow();
+    }
+    showModal_(window);
+}
+
+}  // namespace vexo::consolidation

@@ -1,0 +1,733 @@
+#include "tf_svod.h"
+
+#include "codifier_list.h"
+#include "composition_names.h"
+#include "consolidation_texts.h"
+#include "control/control_launcher.h"
+#include "data/data_module.h"
+#include "data/settings_store.h"
+#include "office/export/office_export_launcher.h"
+#include "settings/codifier_grid.h"
+#include "settings/settings_launcher.h"
+#include "svod_export.h"
+#include "svod_grid_columns.h"
+#include "ui/cursor_guard.h"
+#include "workspace/grid/data_grid.h"
+#include "workspace/grid/table_grid_builder.h"
+#include "workspace/main_menu.h"
+#include "workspace/period_panel.h"
+#include "workspace/period_rules.h"
+#include "workspace/table_navigation.h"
+#include "workspace/tf_log.h"
+#include "workspace/tf_main.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScopedValueRollback>
+#include <QShortcut>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace vexo::consolidation {
+
+namespace {
+
+const QString kSumKind = QStringLiteral("свод:_сумма");
+const QString kClose = QStringLiteral("Закрыть");
+const QString kStop = QStringLiteral("Прервать");
+
+QPushButton* button(const QString& text, const char* name, QWidget* parent) {
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QCheckBox* checkBox(const QString& text, const char* name, QWidget* parent) {
+    auto* b = new QCheckBox(text, parent);
+    b->setObjectName(name);
+    return b;
+}
+
+workspace::CatalogueTable catalogueEntry(const TableInfo& t) {
+    workspace::CatalogueTable c;
+    c.theme = t.groupCode;
+    c.formKod = t.formKod;
+    c.tblKod = t.tblKod;
+    c.formTbl = t.formKod + t.tblKod;
+    c.ntbl = QString::number(t.ntbl);
+    c.title = t.name;
+    c.vidSvoda = t.vidSvoda;
+    c.orderSp = t.orderSp;
+    return c;
+}
+
+}  // namespace
+
+QString svodCaption(const QString& formKod, const QString& tblKod) {
+    return QStringLiteral("Формирование свода (ф.") + formKod.trimmed() + QStringLiteral(" т.") + tblKod.trimmed() + ")";
+}
+
+// The window at work: the close button stops the run, the rest waits; the
+// progress and "Ждите" shown, the grid let go of its data. All given back
+// on every way out of the run.
+class TfSvod::Busy {
+public:
+    explicit Busy(TfSvod& w) : w_(w) {
+        w_.running_ = true;
+        w_.interrupted_ = false;
+        w_.btnClose->setText(kStop);
+        w_.btnSvod->setEnabled(false);
+        for (QWidget* c : w_.locked()) c->setEnabled(false);
+        w_.Gauge->setValue(0);
+        w_.Gauge->show();
+        w_.lWait->show();
+        w_.DBGrid1->setDataSource(nullptr);
+    }
+    ~Busy() {
+        w_.running_ = false;
+        w_.btnClose->setText(kClose);
+        w_.btnSvod->setEnabled(true);
+        for (QWidget* c : w_.locked()) c->setEnabled(true);
+        w_.Gauge->hide();
+        w_.lWait->hide();
+    }
+    Busy(const Busy&) = delete;
+    Busy& operator=(const Busy&) = delete;
+
+private:
+    TfSvod& w_;
+    ui::HourglassCursor hourglass_;
+};
+
+TfSvod::TfSvod(workspace::TfMain& main, RunMode mode, SvodServices services, QWidget* parent)
+    : QDialog(parent),
+      main_(main),
+      mode_(mode),
+      services_(services),
+      run_(main.dataModule()),
+      tables_(main),
+      options_(SvodListOptions::load()) {
+    setObjectName("TfSvod");
+    buildWindow();
+    wire();
+    showLog = [](workspace::TfLog& viewer) { viewer.exec(); };
+    run_.progress = [this](int percent) { Gauge->setValue(percent); };
+    run_.stopRequested = [this] { return interrupted_; };
+    run_.letEventsRun = [] { QApplication::processEvents(); };
+}
+
+TfSvod::~TfSvod() = default;
+
+std::vector<QWidget*> TfSvod::locked() const {
+    return {DBGrid2, cbShowLpu, cbSort, ComboBox1, RxSEdit1, cbSomeTbl, CheckBox1, Panel8, btnLog,
+            btnToWord, btnToExcel, btnToHtml, BtnConfig, menuBar};
+}
+
+void TfSvod::buildWindow() {
+    setWindowTitle(texts::kWindowCaption);
+    setMinimumSize(kMinWidth, kMinHeight);
+
+    menuBar = new QMenuBar(this);
+    menuBar->setObjectName("menuBar");
+    QMenu* tablesMenu = menuBar->addMenu(QStringLiteral("Таблицы"));
+    const auto item = [&](const QString& text, const char* name, const QKeySequence& keys) {
+        QAction* a = tablesMenu->addAction(text);
+        a->setObjectName(name);
+        if (!keys.isEmpty()) a->setShortcut(keys);
+        addAction(a);  // the keys work while the menu is closed
+        return a;
+    };
+    miControl = item(QStringLiteral("Контроль"), "miControl", QKeySequence(Qt::Key_F2));
+    miInterForm = item(QStringLiteral("Межформенный контроль"), "miInterForm", {});
+    miInterYear = item(QStringLiteral("Межгодовой контроль"), "miInterYear", {});
+    tablesMenu->addSeparator();
+    miPrev = item(QStringLiteral("Предыдущая"), "miPrev", QKeySequence(Qt::Key_F7));
+    miNext = item(QStringLiteral("Следующая"), "miNext", QKeySequence(Qt::Key_F8));
+
+    pnlTop = new QWidget(this);
+    pnlTop->setObjectName("pnlTop");
+
+    data::TfDM& dm = main_.dataModule();
+    DBGrid2 = new settings::CodifierGrid(dm.lpu, pnlTop);
+    DBGrid2->setObjectName("DBGrid2");
+    DBGrid2->setMayEdit(false, QAbstractItemView::NoEditTriggers);
+    cbShowLpu = checkBox(QStringLiteral("Показывать учреждения в списке"), "cbShowLpu", pnlTop);
+    cbSort = checkBox(QStringLiteral("По алфавиту"), "cbSort", pnlTop);
+    cbShowLpu->setChecked(options_.showLpu);
+    cbSort->setChecked(options_.alphabetical);
+
+    ComboBox1 = new QComboBox(pnlTop);
+    ComboBox1->setObjectName("ComboBox1");
+    ComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    RxSEdit1 = new QSpinBox(pnlTop);
+    RxSEdit1->setObjectName("RxSEdit1");
+    RxSEdit1->setRange(1990, 2099);
+    lblSomeTbl = new QLabel(QStringLiteral("Выберите сводную таблицу:"), pnlTop);
+    cbSomeTbl = new QComboBox(pnlTop);
+    cbSomeTbl->setObjectName("cbSomeTbl");
+    CheckBox1 = checkBox(QStringLiteral("По всем таблицам формы"), "CheckBox1", pnlTop);
+
+    Panel8 = new QWidget(pnlTop);
+    Panel8->setObjectName("Panel8");
+    edForm = new QLineEdit(Panel8);
+    edForm->setObjectName("edForm");
+    edForm->setMaxLength(5);
+    edTable = new QLineEdit(Panel8);
+    edTable->setObjectName("edTable");
+    edTable->setMaxLength(4);
+    for (QLineEdit* e : {edForm, edTable}) e->setFixedWidth(e->fontMetrics().horizontalAdvance("000000") + 16);
+    btnGo = button(QStringLiteral("Перейти"), "btnGo", Panel8);
+    btnPrev = button(QStringLiteral("Предыдущая таблица"), "btnPrev", Panel8);
+    btnNext = button(QStringLiteral("Следующая таблица"), "btnNext", Panel8);
+    auto* nav = new QGridLayout(Panel8);
+    nav->setContentsMargins(0, 0, 0, 0);
+    nav->addWidget(new QLabel(QStringLiteral("Форма"), Panel8), 0, 0);
+    nav->addWidget(edForm, 0, 1);
+    nav->addWidget(new QLabel(QStringLiteral("Таблица"), Panel8), 0, 2);
+    nav->addWidget(edTable, 0, 3);
+    nav->addWidget(btnGo, 0, 4);
+    nav->addWidget(btnPrev, 1, 0, 1, 3);
+    nav->addWidget(btnNext, 1, 3, 1, 2);
+
+    btnSvod = button(QStringLiteral("Сформировать"), "btnSvod", pnlTop);
+    btnSvod->setDefault(true);
+    btnClose = button(kClose, "btnClose", pnlTop);
+    btnClose->setMinimumWidth(std::max(btnClose->sizeHint().width(), btnClose->fontMetrics().horizontalAdvance(kStop) + 24));
+    btnLog = button(QStringLiteral("Отсутствующие территории"), "btnLog", pnlTop);
+    btnLog->hide();
+    BtnConfig = button(QStringLiteral("Настройки программы"), "BtnConfig", pnlTop);
+    btnToWord = button(QStringLiteral("MS Word"), "btnToWord", pnlTop);
+    btnToWord->setToolTip(QStringLiteral("Экспорт таблицы в MS Word"));
+    btnToExcel = button(QStringLiteral("MS Excel"), "btnToExcel", pnlTop);
+    btnToExcel->setToolTip(QStringLiteral("Экспорт таблицы в MS Excel"));
+    btnToHtml = button(QStringLiteral("Internet Explorer"), "btnToHtml", pnlTop);
+    btnToHtml->setToolTip(QStringLiteral("Экспорт таблицы в Internet Explorer"));
+    cbAlign = checkBox(QStringLiteral("Вписать таблицу в окно"), "cbAlign", pnlTop);
+    lWait = new QLabel(QStringLiteral("Ждите. Идет процесс..."), pnlTop);
+    lWait->setObjectName("lWait");
+    lWait->hide();
+    Gauge = new QProgressBar(pnlTop);
+    Gauge->setObjectName("Gauge");
+    Gauge->setRange(0, 100);
+    Gauge->hide();
+    for (QWidget* w : {static_cast<QWidget*>(lWait), static_cast<QWidget*>(Gauge), static_cast<QWidget*>(btnLog)}) {
+        QSizePolicy p = w->sizePolicy();
+        p.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(p);
+    }
+
+    auto* list = new QVBoxLayout;
+    list->addWidget(DBGrid2, 1);
+    auto* boxes = new QHBoxLayout;
+    boxes->addWidget(cbShowLpu);
+    boxes->addWidget(cbSort);
+    boxes->addStretch(1);
+    list->addLayout(boxes);
+
+    auto* choice = new QGridLayout;
+    choice->addWidget(new QLabel(QStringLiteral("Отчетный период:"), pnlTop), 0, 0);
+    choice->addWidget(ComboBox1, 0, 1);
+    choice->addWidget(new QLabel(QStringLiteral("Год:"), pnlTop), 1, 0);
+    choice->addWidget(RxSEdit1, 1, 1, Qt::AlignLeft);
+    choice->addWidget(lblSomeTbl, 2, 0, 1, 2);
+    choice->addWidget(cbSomeTbl, 3, 0, 1, 2);
+    choice->addWidget(CheckBox1, 4, 0, 1, 2);
+    choice->addWidget(Panel8, 5, 0, 1, 2);
+    choice->setRowStretch(6, 1);
+
+    auto* actions = new QGridLayout;
+    actions->addWidget(btnSvod, 0, 0);
+    actions->addWidget(btnClose, 0, 1);
+    actions->addWidget(BtnConfig, 1, 0, 1, 2);
+    actions->addWidget(btnLog, 2, 0, 1, 2);
+    actions->addWidget(btnToWord, 3, 0);
+    actions->addWidget(btnToExcel, 3, 1);
+    actions->addWidget(btnToHtml, 4, 0, 1, 2);
+    actions->addWidget(cbAlign, 5, 0, 1, 2);
+    actions->setRowStretch(6, 1);
+    actions->addWidget(lWait, 7, 0, 1, 2);
+    actions->addWidget(Gauge, 8, 0, 1, 2);
+
+    auto* top = new QHBoxLayout(pnlTop);
+    top->setContentsMargins(0, 0, 0, 0);
+    top->addLayout(list, 3);
+    top->addLayout(choice, 2);
+    top->addLayout(actions, 1);
+
+    DBGrid1 = new grid::TDBGridEh(this);
+    DBGrid1->setObjectName("DBGrid1");
+    DBGrid1->setReadOnly(true);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setMenuBar(menuBar);
+    layout->addWidget(pnlTop);
+    layout->addWidget(DBGrid1, 1);
+    resize(kMinWidth + 100, 640);
+}
+
+void TfSvod::wire() {
+    connect(btnSvod, &QPushButton::clicked, this, &TfSvod::btnSvodClick);
+    connect(btnClose, &QPushButton::clicked, this, &TfSvod::btnCloseClick);
+    connect(btnLog, &QPushButton::clicked, this, &TfSvod::btnLogClick);
+    connect(btnGo, &QPushButton::clicked, this, &TfSvod::btnGoClick);
+    connect(btnPrev, &QPushButton::clicked, this, &TfSvod::btnPrevClick);
+    connect(btnNext, &QPushButton::clicked, this, &TfSvod::btnNextClick);
+    connect(miPrev, &QAction::triggered, this, &TfSvod::btnPrevClick);
+    connect(miNext, &QAction::triggered, this, &TfSvod::btnNextClick);
+    connect(miControl, &QAction::triggered, this, &TfSvod::miControlClick);
+    connect(miInterForm, &QAction::triggered, this, &TfSvod::miInterFormClick);
+    connect(miInterYear, &QAction::triggered, this, &TfSvod::miInterYearClick);
+    connect(btnToWord, &QPushButton::clicked, this, &TfSvod::btnToWordClick);
+    connect(btnToExcel, &QPushButton::clicked, this, &TfSvod::btnToExcelClick);
+    connect(btnToHtml, &QPushButton::clicked, this, &TfSvod::btnToHtmlClick);
+    connect(BtnConfig, &QPushButton::clicked, this, &TfSvod::BtnConfigClick);
+    connect(cbShowLpu, &QCheckBox::toggled, this, [this] { listOptionsChanged(); });
+    connect(cbSort, &QCheckBox::toggled, this, [this] { listOptionsChanged(); });
+    connect(cbAlign, &QCheckBox::toggled, DBGrid1, &grid::TDBGridEh::setAutoFitColWidths);
+    connect(cbSomeTbl, &QComboBox::currentIndexChanged, this, [this] {
+        if (prepared_ && !syncing_) guarded([this] { chooseSummaryTable(); });
+    });
+    connect(RxSEdit1, &QSpinBox::valueChanged, this, &TfSvod::yearChanged);
+    for (const QKeySequence& keys : {QKeySequence(Qt::ALT | Qt::Key_Return), QKeySequence(Qt::ALT | Qt::Key_Enter)})
+        connect(new QShortcut(keys, this), &QShortcut::activated, this, &TfSvod::togglePanel);
+    // The grid's keys: the calculation on the consolidated data and the main window's cell commands.
+    const auto gridKey = [this](const QKeySequence& keys, const std::function<void()>& action) {
+        auto* shortcut = new QShortcut(keys, DBGrid1);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this, action] { guarded(action); });
+    };
+    gridKey(QKeySequence(Qt::Key_F10), [this] { launchControl(3); });
+    gridKey(QKeySequence(Qt::Key_F11), [this] { passToMain(false); });
+    gridKey(QKeySequence(Qt::CTRL | Qt::Key_F11), [this] { passToMain(true); });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        const auto inGrid = [this](QWidget* w) { return w && (w == DBGrid1 || DBGrid1->isAncestorOf(w)); };
+        if (inGrid(old) && !inGrid(now)) gridLeft();
+    });
+}
+
+void TfSvod::guarded(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (...) {
+        main_.ApplicationEvents1Exception(std::current_exception());
+    }
+}
+
+void TfSvod::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!prepared_) guarded([this] { FormShow(); });
+}
+
+void TfSvod::FormShow() {
+    if (prepared_) return;
+    prepared_ = true;
+    cbAlign->setChecked(main_.DBGridEh1 && main_.DBGridEh1->autoFitColWidths());
+    openSettings(false);
+}
+
+void TfSvod::openSettings(bool keep, const QString& record) {
+    const workspace::CatalogueTable* current = main_.currentTableInfo();
+    if (!current) return;
+    const QScopedValueRollback<bool> quiet(syncing_, true);
+    setWindowTitle(svodCaption(current->formKod, current->tblKod));
+    edForm->setText(workspace::formBoxText(current->formKod));
+    edTable->setText(workspace::tableBoxText(current->tblKod));
+    derived_ = main_.themeCode().trimmed() == QStringLiteral("999");
+    Panel8->setVisible(derived_);
+    menuBar->setVisible(derived_);
+    for (QAction* a : {miControl, miInterForm, miInterYear, miPrev, miNext}) a->setEnabled(derived_);
+
+    data::TfDM& dm = main_.dataModule();
+    const bool summary = mode_ == RunMode::TableGroup;
+    lblSomeTbl->setVisible(summary);
+    cbSomeTbl->setVisible(summary);
+    // A group run goes through the main window's tables, not through a summary table.
+    CheckBox1->setEnabled(!summary);
+    if (!summary) {
+        const int n = current->ntbl.trimmed().toInt();
+        table_ = readTable(dm, n).value_or(TableInfo{});
+        if (table_.ntbl == 0) {
+            table_.ntbl = n;
+            table_.groupCode = current->theme;
+            table_.formKod = current->formKod;
+            table_.tblKod = current->tblKod;
+            table_.name = current->title;
+            table_.vidSvoda = current->vidSvoda;
+            table_.orderSp = current->orderSp;
+        }
+        exportTable_ = *current;
+    } else {
+        if (summaryTables_.empty()) {
+            summaryTables_ = readSummaryTables(dm);
+            for (const TableInfo& t : summaryTables_) cbSomeTbl->addItem(t.name);
+            cbSomeTbl->setCurrentIndex(summaryTables_.empty() ? -1 : 0);
+        }
+        chooseSummaryTable();
+    }
+    fillPeriods(keep);
+    const QString at = keep ? record : data::SettingsStore(dm).read("LPUDefa", QString()).trimmed();
+    openCodifier(at);
+    if (!keep) RxSEdit1->setValue(main_.year());
+    refreshNavigation();
+    refreshButtons();
+}
+
+void TfSvod::chooseSummaryTable() {
+    const int i = cbSomeTbl->currentIndex();
+    if (i < 0 || i >= static_cast<int>(summaryTables_.size())) return;
+    table_ = summaryTables_[static_cast<size_t>(i)];
+    exportTable_ = catalogueEntry(table_);
+    // The form's look is the main window's table's: bold rows and signatures come from it.
+    if (const workspace::CatalogueTable* current = main_.currentTableInfo()) {
+        exportTable_.isBold = current->isBold;
+        exportTable_.podpis = current->podpis;
+    }
+}
+
+void TfSvod::fillPeriods(bool keep) {
+    const QString periodicity = main_.themePeriodicity().trimmed();
+    std::vector<PeriodItem> items = periodItems(periodicity, workspace::quarterNames(main_.settings().nazvPer));
+    const int kept = ComboBox1->currentIndex();
+    const bool same = keep && items.size() == periods_.size();
+    periods_ = std::move(items);
+    const QSignalBlocker quiet(ComboBox1);
+    ComboBox1->clear();
+    for (const PeriodItem& p : periods_) ComboBox1->addItem(p.name);
+    if (periods_.empty()) return;
+    ComboBox1->setCurrentIndex(same && kept >= 0 ? kept : preselectedPeriodItem(periodicity, main_.periodIndex()));
+}
+
+void TfSvod::openCodifier(const QString& positionOn) {
+    data::TfDM& dm = main_.dataModule();
+    const bool fullNames = main_.settings().newLpuB;
+    openCodifierList(dm, cbShowLpu->isChecked(), cbSort->isChecked(), fullNames, positionOn);
+    const QString title = cbShowLpu->isChecked() ? QStringLiteral("Своды/Учреждения") : QStringLiteral("Своды");
+    DBGrid2->setColumns({fullNames ? QStringLiteral("B1") : QStringLiteral("B"), QStringLiteral("A")},
+                        {title, QStringLiteral("Код")}, {});
+    // The name takes what the code leaves.
+    DBGrid2->fitCodeColumn(1, 6);
+    DBGrid2->horizontalHeader()->setStretchLastSection(false);
+    DBGrid2->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    if (dm.lpu->recNo() >= 0) DBGrid2->selectRow(dm.lpu->recNo());
+}
+
+QString TfSvod::currentCode() const {
+    const data::Dataset& lpu = *main_.dataModule().lpu;
+    return lpu.isOpen() && lpu.recNo() >= 0 ? lpu.text("A").trimmed() : QString();
+}
+
+void TfSvod::listOptionsChanged() {
+    options_.showLpu = cbShowLpu->isChecked();
+    options_.alphabetical = cbSort->isChecked();
+    options_.save();
+    if (prepared_ && !syncing_) guarded([this] { openCodifier(currentCode()); });
+}
+
+RunRequest TfSvod::request(bool navigation) const {
+    RunRequest r;
+    r.mode = mode_;
+    r.table = table_;
+    const workspace::CatalogueTable* current = main_.currentTableInfo();
+    r.currentTable = current ? current->ntbl.trimmed().toInt() : table_.ntbl;
+    r.periodicity = main_.themePeriodicity().trimmed();
+    const int i = ComboBox1->currentIndex();
+    if (i >= 0 && i < static_cast<int>(periods_.size())) r.period = periods_[static_cast<size_t>(i)];
+    r.year = RxSEdit1->value();
+    r.lpu = currentCode();
+    r.navigation = navigation;
+    return r;
+}
+
+void TfSvod::btnSvodClick() {
+    if (running_ || !prepared_) return;
+    guarded([this] { consolidate(false); });
+}
+
+void TfSvod::consolidate(bool navigation) {
+    if (currentCode().isEmpty() || ComboBox1->currentIndex() < 0) return;
+    const QString remembered = currentCode();
+    btnLog->hide();
+    const bool group = !navigation && CheckBox1->isChecked() && CheckBox1->isEnabled();
+    RunResult result;
+    {
+        Busy busy(*this);
+        const RunRequest first = request(navigation);
+        if (group)
+            result = run_.runGroup(first, formTables(main_.dataModule(), table_),
+                                   [this](const TableInfo& t, RunRequest& r) { return beforeGroupTable(t, r); });
+        else
+            result = run_.run(first);
+    }
+    // The list as the boxes say, on the record consolidated, whatever the run read.
+    data::Dataset& lpu = *main_.dataModule().lpu;
+    if (!lpu.isOpen() ||
+        lpu.selectSql() != codifierListSelect(cbShowLpu->isChecked(), cbSort->isChecked(), main_.settings().newLpuB))
+        openCodifier(remembered);
+    else if (lpu.locate("A", remembered))
+        DBGrid2->selectRow(lpu.recNo());
+    if (derived_ && !run_.cancelled()) {
+        const workspace::CatalogueTable* current = main_.currentTableInfo();
+        btnLog->setVisible(run_.writeMissingLog(main_.programFolder(), current ? current->formKod : table_.formKod,
+                                                current ? current->tblKod : table_.tblKod, !group));
+    }
+    showResult(result);
+}
+
+bool TfSvod::beforeGroupTable(const TableInfo& t, RunRequest& r) {
+    if (interrupted_) return false;
+    const workspace::CatalogueTable* current = main_.currentTableInfo();
+    if (!current || current->ntbl.trimmed().toInt() != t.ntbl)
+        if (!tables_.switchTo(t.ntbl)) return false;
+    openSettings(true, r.lpu);
+    r.table = table_;
+    r.currentTable = t.ntbl;
+    return !interrupted_;
+}
+
+void TfSvod::showResult(const RunResult& result) {
+    result_ = result;
+    if (result.dataset && result.dataset->isOpen())
+        attachResult(result.dataset);
+    else if (shown_ && shown_->isOpen())
+        attachResult(shown_);  // the result shown before stands
+    refreshButtons();
+}
+
+void TfSvod::attachResult(data::Dataset* dataset) {
+    // The names of the rows come from the whole codifier, whatever the list
+    // above shows (consolidations only, or the main window's institutions).
+    data::TfDM& dm = main_.dataModule();
+    std::vector<data::LookupField> lookups = dataset->lookupFields();
+    bool renamed = false;
+    for (data::LookupField& l : lookups)
+        if (l.source == dm.lpu && l.name.compare(QStringLiteral("lpu_"), Qt::CaseInsensitive) == 0) {
+            l.source = dm.qLpu;
+            renamed = true;
+        }
+    if (renamed) {
+        if (!dm.qLpu->isOpen()) dm.qLpu->open();
+        dataset->clearLookupFields();
+        for (data::LookupField& l : lookups) dataset->addLookupField(std::move(l));
+    }
+    const bool byHand = main_.rights().isReservedUser();
+    const grid::TDBGridEh* tableGrid = main_.DBGridEh1;
+    DBGrid1->setDataSource(nullptr);
+    DBGrid1->setColumns(resultColumns(tableGrid ? tableGrid->columns() : QVector<grid::GridColumn>{}, byHand,
+                                      grid::TableGridBuilder::buttonFace()));
+    DBGrid1->setFrozenCols(tableGrid ? tableGrid->frozenCols() : 0);
+    DBGrid1->setDataSource(dataset);
+    DBGrid1->setReadOnly(!byHand);
+    DBGrid1->setAutoFitColWidths(cbAlign->isChecked());
+    shown_ = dataset;
+}
+
+void TfSvod::refreshButtons() {
+    const data::Dataset* ds = DBGrid1->dataSource();
+    const bool rows = ds && ds->isOpen() && ds->recordCount() > 0;
+    btnToWord->setEnabled(rows && services_.office);
+    btnToExcel->setEnabled(rows && services_.office);
+    btnToHtml->setEnabled(rows && services_.office);
+    BtnConfig->setEnabled(services_.settings != nullptr);
+    for (QAction* a : {miControl, miInterForm, miInterYear}) a->setEnabled(derived_ && services_.control);
+}
+
+void TfSvod::refreshNavigation() {
+    const bool first = tables_.atFirst(), last = tables_.atLast();
+    btnPrev->setEnabled(!first);
+    miPrev->setEnabled(derived_ && !first);
+    btnNext->setEnabled(!last);
+    miNext->setEnabled(derived_ && !last);
+}
+
+void TfSvod::moveAndConsolidate(const std::function<bool()>& move) {
+    if (running_ || !prepared_ || !derived_) return;
+    guarded([&] {
+        const int year = RxSEdit1->value();
+        const QString record = currentCode();
+        const bool moved = move();
+        // The main window opened its table anew: the codifier list and the result went with it.
+        openSettings(true, record);
+        {
+            const QSignalBlocker quiet(RxSEdit1);
+            RxSEdit1->setValue(year);
+        }
+        if (moved) consolidate(true);
+        refreshButtons();
+    });
+}
+
+void TfSvod::btnGoClick() {
+    moveAndConsolidate([this] { return tables_.goTo(edForm->text(), edTable->text()); });
+}
+
+void TfSvod::btnPrevClick() {
+    moveAndConsolidate([this] { return tables_.step(false); });
+}
+
+void TfSvod::btnNextClick() {
+    moveAndConsolidate([this] { return tables_.step(true); });
+}
+
+void TfSvod::yearChanged(int year) {
+    if (!prepared_ || syncing_ || running_ || !derived_) return;
+    // In the derived tables the main window follows the year.
+    guarded([&] {
+        workspace::PeriodPanel* panel = main_.pnlPeriod;
+        if (panel->seYear->value() == year) return;
+        const QString record = currentCode();
+        panel->seYear->setValue(year);
+        openSettings(true, record);
+        {
+            const QSignalBlocker quiet(RxSEdit1);
+            RxSEdit1->setValue(year);
+        }
+        refreshButtons();
+    });
+}
+
+bool TfSvod::correctsByHand() const {
+    return main_.rights().isReservedUser() && result_.showsTemp && !result_.multiRow &&
+           table_.vidSvoda.trimmed() == kSumKind && shown_ && DBGrid1->dataSource() == shown_;
+}
+
+void TfSvod::gridLeft() {
+    if (running_ || !correctsByHand()) return;
+    guarded([this] {
+        if (!DBGrid1->commitEditor()) return;
+        data::Dataset* ds = DBGrid1->dataSource();
+        if (ds && (ds->state() == data::DatasetState::Edit || ds->state() == data::DatasetState::Insert)) ds->post();
+        run_.storeTotalRow();
+    });
+}
+
+void TfSvod::btnCloseClick() {
+    if (running_) {
+        interrupted_ = true;
+        return;
+    }
+    close();
+}
+
+void TfSvod::closeEvent(QCloseEvent* event) {
+    if (running_) {
+        interrupted_ = true;
+        event->ignore();
+        return;
+    }
+    gridLeft();
+    DBGrid1->setDataSource(nullptr);
+    // TEMP is cleaned as before a run; what the window opened is closed, whatever fails.
+    data::TfDM& dm = main_.dataModule();
+    try {
+        run_.finish();
+    } catch (...) {
+    }
+    for (data::Dataset* ds : {dm.svod, dm.temp}) {
+        try {
+            if (ds && ds->isOpen()) ds->close();
+        } catch (...) {
+        }
+    }
+    QDialog::closeEvent(event);
+}
+
+void TfSvod::btnLogClick() {
+    workspace::TfLog viewer(run_.missingLogPath(main_.programFolder()), QStringLiteral("Check"), this);
+    showLog(viewer);
+}
+
+void TfSvod::exportTo(office::DocumentKind kind) {
+    if (!services_.office || running_) return;
+    guarded([&] {
+        SvodExport from;
+        from.grid = DBGrid1;
+        from.table = &exportTable_;
+        from.territory = &run_.territory();
+        from.periodName = ComboBox1->currentText();
+        from.year = RxSEdit1->value();
+        if (kind != office::DocumentKind::WebPage)
+            from.compositionNames =
+                compositionNames(main_.dataModule(), run_.territory().composition, main_.settings().newLpuB);
+        services_.office->exportConsolidation(kind, exportSource(kind, from));
+    });
+}
+
+void TfSvod::btnToWordClick() { exportTo(office::DocumentKind::WordProcessor); }
+
+void TfSvod::btnToExcelClick() { exportTo(office::DocumentKind::Spreadsheet); }
+
+void TfSvod::btnToHtmlClick() { exportTo(office::DocumentKind::WebPage); }
+
+void TfSvod::BtnConfigClick() {
+    if (!services_.settings || running_) return;
+    guarded([this] {
+        const int year = RxSEdit1->value();
+        const QString record = currentCode();
+        services_.settings->open(settings::TFConfig::Mode::Full);
+        // The main window took the settings on and opened its table anew.
+        openSettings(true, record);
+        {
+            const QSignalBlocker quiet(RxSEdit1);
+            RxSEdit1->setValue(year);
+        }
+        if (shown_ && !shown_->isOpen()) {
+            shown_->open();
+            attachResult(shown_);
+        }
+        refreshButtons();
+    });
+}
+
+void TfSvod::launchControl(int which) {
+    // The calculation (F10) works in every group, the control items in "999".
+    if (!services_.control || running_ || (which != 3 && !derived_)) return;
+    control::LaunchFlags flags;
+    flags.fromConsolidation = true;
+    flags.territory = currentCode();
+    const RunRequest r = request(false);
+    flags.periodCode = r.period.code;
+    flags.year = r.year;
+    const QString at = flags.territory;
+    switch (which) {
+        case 0: services_.control->launchCheck(control::RunMode::Check, flags); break;
+        case 1: services_.control->launchInter(1, flags); break;
+        case 2: services_.control->launchInter(2, flags); break;
+        case 3: services_.control->launchCheck(control::RunMode::Count, flags); break;
+    }
+    data::Dataset& lpu = *main_.dataModule().lpu;
+    if (lpu.isOpen() && lpu.locate("A", at)) DBGrid2->selectRow(lpu.recNo());
+    // A calculation changed the consolidated rows shown.
+    if (shown_ && shown_->isOpen()) shown_->refresh();
+}
+
+void TfSvod::miControlClick() { guarded([this] { launchControl(0); }); }
+
+void TfSvod::miInterFormClick() { guarded([this] { launchControl(1); }); }
+
+void TfSvod::miInterYearClick() { guarded([this] { launchControl(2); }); }
+
+void TfSvod::passToMain(bool showFormula) {
+    QAction* item = main_.mainMenu().action(showFormula ? workspace::MenuItem::ShowCellFormula
+                                                        : workspace::MenuItem::AutoCalcCell);
+    if (item && item->isVisible() && item->isEnabled()) item->trigger();
+}
+
+void TfSvod::togglePanel() { pnlTop->setVisible(pnlTop->isHidden()); }
+
+}  // namespace vexo::consolidation
