@@ -2,6 +2,7 @@
 
 #include "data/data_module.h"
 #include "data/dataset.h"
+#include "data/settings_store.h"
 
 namespace vexo::consolidation {
 
@@ -28,6 +29,11 @@ void openCodifierList(data::TfDM& dm, bool showLpu, bool alphabetical, bool full
     if (!positionOn.isEmpty() && codifier.locate("A", positionOn.trimmed())) return;
     if (!current.isEmpty() && codifier.locate("A", current)) return;
     codifier.first();
+}
+
+QString defaultCodifierRecord(data::TfDM& dm) {
+    data::SettingsStore store(dm);
+    return store.read(QStringLiteral("LPUDefa"), QString()).trimmed();
 }
 
 QString codifierListTitle(bool showLpu) {

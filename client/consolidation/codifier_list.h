@@ -19,6 +19,10 @@ QString codifierListSelect(bool showLpu, bool alphabetical, bool fullNames);
 void openCodifierList(data::TfDM& dm, bool showLpu, bool alphabetical, bool fullNames,
                       const QString& positionOn = QString());
 
+// The record the list stands on when the window opens: the default
+// institution (setting LPUDefa), "" when none is set.
+QString defaultCodifierRecord(data::TfDM& dm);
+
 // Title of the name column: "Своды/Территории", or "Своды" for consolidations only.
 QString codifierListTitle(bool showLpu);
 

@@ -105,11 +105,13 @@ public:
     // One table.
     RunResult run(const RunRequest& request);
 
-    // "По всем таблицам формы": every table of `tables` in order.
-    // `beforeTable` switches the main window to the table and may adjust the
-    // request (currentTable, table); it returns false to stop the loop. The
-    // existing-result question is asked once for the whole run; tables
-    // finished stay when a later one fails. The result is the last table's.
+    // "По всем таблицам формы": every table of `tables` in order (formTables),
+    // `first` giving the territory, period and year. `beforeTable` switches
+    // the main window to the table and may adjust the request (currentTable,
+    // table); it returns false to stop the loop. The existing-result question
+    // is asked once for the whole run; the detail and district questions are
+    // not asked. The loop ends after a Cancel or a stop; tables finished stay
+    // when a later one fails. The result is the last table's.
     RunResult runGroup(const RunRequest& first, const std::vector<TableInfo>& tables,
                        const std::function<bool(const TableInfo&, RunRequest&)>& beforeTable = {});
     // Whether the last run (or group run) ended with Cancel.

@@ -597,6 +597,8 @@ TEST(ConsolidationRun, CodifierListOfTheWindow) {
     openCodifierList(d.dm, false, false, false, "010101");
     EXPECT_EQ(d.dm.lpu->text("A").trimmed(), "010100");
     EXPECT_EQ(codifierListTitle(false), "Своды");
+    openCodifierList(d.dm, true, true, false, defaultCodifierRecord(d.dm));
+    EXPECT_EQ(d.dm.lpu->text("A").trimmed(), "010101");  // LPUDefa of the demo
 }
 
 TEST(ConsolidationRun, ACorrectedTotalAndTheWindowClosing) {
