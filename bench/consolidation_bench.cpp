@@ -6,15 +6,19 @@
 // territory (one "like" term a member), and the same for the first quarter;
 // under them the floor, the same sums selected by table, year and quarters
 // alone (every row of the table is the region's); beside them the
-// consolidation run itself, once it is plugged in below.
+// consolidation run itself, a rebuild each time, set against the floor.
 // Rounds turn the order; the median round of each is reported.
 #include "bench_support.h"
+#include "consolidation/consolidation_run.h"
+#include "consolidation/period_table.h"
 #include "data/data_module.h"
 #include "data/sql_text.h"
 #include "data/text_codec.h"
 #include "fb/statement.h"
 #include "large_region.h"
+#include "scripted_dialogs.h"
 #include "test_database.h"
+#include "workspace/period_rules.h"
 
 #include <QApplication>
 #include <QSettings>
@@ -43,13 +47,26 @@ struct Choice {
     int year = 0;
 };
 
-// ---------------------------------------------------------------------------
-// The consolidation run: plug it in here when client/consolidation lands.
-// It gets the data module (connected, datasets open, the region's table
-// current) and runs one rebuild of `choice` as "Сформировать" does, leaving
-// SVOD filled. While it is empty only the bare figures are printed.
-const std::function<void(data::TfDM&, const Choice&)> consolidationRun = {};
-// ---------------------------------------------------------------------------
+// One rebuild of `choice` as "Сформировать" does it, leaving SVOD filled. The
+// question about the stored result is answered "Нет" (build anew).
+void consolidationRun(data::TfDM& dm, const Choice& choice) {
+    consolidation::RunRequest request;
+    const auto table = consolidation::readTable(dm, choice.table);
+    if (!table) throw std::runtime_error("no catalogue row of the region's table");
+    request.table = *table;
+    request.currentTable = choice.table;
+    request.periodicity = QStringLiteral("кв");
+    for (const auto& item : consolidation::periodItems(request.periodicity, workspace::quarterNames(false)))
+        if (item.code == choice.periodCode) request.period = item;
+    request.year = choice.year;
+    request.lpu = choice.lpu;
+    test::ScriptedDialogs dialogs;
+    dialogs.answer(ui::Answer::No);
+    consolidation::ConsolidationRun run(dm);
+    const auto result = run.run(request);
+    if (result.outcome != consolidation::RunResult::Outcome::Built)
+        throw std::runtime_error("the consolidation was not built: " + result.message.toStdString());
+}
 
 std::vector<std::vector<fb::Value>> rows(data::TfDM& dm, const QString& sql, const std::vector<fb::Value>& params = {}) {
     fb::Statement st(dm.transaction(), data::toCp1251(sql));
@@ -157,10 +174,8 @@ int main(int argc, char** argv) {
             [&] { timedSelect(wholeYearFloor, floorYear); },
             [&] { timedSelect(firstQuarterFloor, floorQuarter); },
         };
-        if (consolidationRun) {
-            steps.push_back([&] { timedRun(yearChoice, runYear); });
-            steps.push_back([&] { timedRun(quarterChoice, runQuarter); });
-        }
+        steps.push_back([&] { timedRun(yearChoice, runYear); });
+        steps.push_back([&] { timedRun(quarterChoice, runQuarter); });
         if (r % 2) std::reverse(steps.begin(), steps.end());
         for (const auto& step : steps) step();
     }
@@ -176,13 +191,11 @@ int main(int argc, char** argv) {
     std::printf("floor, \"Весь год\"                  %9.1f ms  (table, year and quarters alone)\n",
                 bench::median(floorYear));
     std::printf("floor, quarter I                   %9.1f ms\n", bench::median(floorQuarter));
-    if (!consolidationRun) {
-        std::printf("consolidation run: not plugged in yet\n");
-        return 0;
-    }
-    std::printf("consolidation, \"Весь год\"          %9.1f ms  (%.2f x bare)\n", bench::median(runYear),
-                bench::median(runYear) / yearMs);
-    std::printf("consolidation, quarter I           %9.1f ms  (%.2f x bare)\n", bench::median(runQuarter),
-                bench::median(runQuarter) / quarterMs);
+    // The target is set against the floor: the same rows summed with no
+    // territory condition at all.
+    std::printf("consolidation, \"Весь год\"          %9.1f ms  (%.2f x floor)\n", bench::median(runYear),
+                bench::median(runYear) / bench::median(floorYear));
+    std::printf("consolidation, quarter I           %9.1f ms  (%.2f x floor)\n", bench::median(runQuarter),
+                bench::median(runQuarter) / bench::median(floorQuarter));
     return 0;
 }
