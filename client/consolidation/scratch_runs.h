@@ -14,10 +14,6 @@ namespace vexo::consolidation {
 // own taken from GEN_COLUMNS_ID.
 qint64 newRunNumber(data::TfDM& dm);
 
-// User attachments of the database at this moment, every process counted
-// (mon$attachments, system attachments left out).
-int userAttachments(data::TfDM& dm);
-
 // Empties TEMP whole when this is the only attachment, else removes only the
 // rows of `previousRun` (nothing when there was none). Committed.
 void cleanTemp(data::TfDM& dm, std::optional<qint64> previousRun);

@@ -219,6 +219,19 @@ QString TfDM::scalarText(const QString& sql) {
 
 double TfDM::scalarNumber(const QString& sql) { return scalar(sql).toDouble(); }
 
+int TfDM::userAttachments() {
+    // The monitoring tables are one picture per transaction: a fresh one
+    // sees who is attached now, embedded processes included.
+    fb::Transaction tr(attachment(), {false, false, fb::Isolation::ReadCommitted});
+    fb::Statement st(tr, "select count(*) from mon$attachments where mon$system_flag = 0");
+    st.execute();
+    st.fetch();
+    const int users = static_cast<int>(st.value(0).toInt64());
+    st.close();
+    tr.commit();
+    return users;
+}
+
 qint64 TfDM::nextId(int step) {
     const QString saved = tmpQuery->selectSql();
     // The query text is restored on every way out, also when the server fails.

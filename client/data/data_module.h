@@ -90,6 +90,9 @@ public:
     double scalarNumber(const QString& sql);
     fb::Value scalar(const QString& sql);
     qint64 nextId(int step = 1);
+    // User attachments of the database at this moment, every process counted
+    // (mon$attachments, system attachments left out).
+    int userAttachments();
     void commitRetaining();
     void rollbackRetaining();
     // Commits for real and starts the transaction anew, so that the engine

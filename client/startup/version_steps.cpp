@@ -32,18 +32,7 @@ struct Step {
 }  // namespace
 
 VersionSteps::VersionSteps(data::TfDM& dm, QString programFolder) : dm_(dm), folder_(std::move(programFolder)) {
-    attachedUsers = [this] {
-        // The server keeps one picture of the monitoring tables per
-        // transaction: ask in a fresh one to see who is attached now.
-        fb::Transaction tr(dm_.attachment(), {false, false, fb::Isolation::ReadCommitted});
-        fb::Statement st(tr, "select count(*) from mon$attachments where mon$system_flag = 0");
-        st.execute();
-        st.fetch();
-        const int users = static_cast<int>(st.value(0).toInt64());
-        st.close();
-        tr.commit();
-        return users;
-    };
+    attachedUsers = [this] { return dm_.userAttachments(); };
 }
 
 QString VersionSteps::pokazDeletion() {
