@@ -29,6 +29,11 @@ struct TableInfo {
     QString fromTbl;    // summary tables: the source tables, "4;6"
     QString orderSp;    // list tables: the column the list is sorted by
 };
+// The kinds of VID_SVODA a run knows; other values consolidate nothing.
+inline const QString kSumKind = QStringLiteral("свод:_сумма");
+inline const QString kListKind = QStringLiteral("свод:список");
+inline const QString kPositionsKind = QStringLiteral("свод:крДолж");
+
 // The catalogue row of a table (TBLNAME), or of a summary table (TBLNAMES).
 std::optional<TableInfo> readTable(data::TfDM& dm, int ntbl);
 std::optional<TableInfo> readSummaryTable(data::TfDM& dm, int ntbl);
@@ -140,6 +145,7 @@ private:
     struct State;
     struct Plan;
     RunResult runOne(const RunRequest& request);
+    bool plan(const RunRequest& request, Plan& p, RunResult& result);
     void build(const Plan& p);
     void sumRows(const Plan& p, const QString& members, const QString& key);
     void singleRowSum(const Plan& p, const QString& members, const QString& key);

@@ -452,6 +452,14 @@ TEST(ConsolidationRun, CompositionsAndCodesOfEveryShape) {
     const Figures one = table1(d, {"0101"}, {"I"});
     ASSERT_TRUE(w.count("002") && one.count("002"));
     EXPECT_NEAR(w.at("002")[6], 3 * one.at("002")[6], 0.005);
+
+    // A code the codifier does not hold (the record deleted meanwhile) is named, nothing stored.
+    const std::string before = d.one("select count(*) from svod");
+    d.dialogs.messages.clear();
+    EXPECT_EQ(run.run(d.request(1, "01Q'01", "I")).outcome, Outcome::Refused);
+    ASSERT_FALSE(d.dialogs.messages.isEmpty());
+    EXPECT_TRUE(d.dialogs.texts().last().contains("01Q'01")) << d.dialogs.texts().last();
+    EXPECT_EQ(d.one("select count(*) from svod"), before);
 }
 
 TEST(ConsolidationRun, SummaryTablesAndTheirSettings) {
