@@ -428,6 +428,14 @@ void TfSvod::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    QDialog::closeEvent(event);
+}
+
+void TfSvod::done(int result) {
+    if (running_) {
+        interrupted_ = true;
+        return;
+    }
     gridLeft();
     DBGrid1->setDataSource(nullptr);
     // TEMP is cleaned as before a run; what the window opened is closed, whatever fails.
@@ -442,7 +450,7 @@ void TfSvod::closeEvent(QCloseEvent* event) {
         } catch (...) {
         }
     }
-    QDialog::closeEvent(event);
+    QDialog::done(result);
 }
 
 void TfSvod::btnLogClick() {

@@ -137,6 +137,8 @@ public slots:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // Every way out (Escape too, which does not pass closeEvent) ends here.
+    void done(int result) override;
 
 private:
     class Busy;

@@ -22,6 +22,7 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTest>
 #include <QSpinBox>
 
 #include <gtest/gtest.h>
@@ -223,8 +224,8 @@ TEST(SvodWindow, ARunShowsItsResultAndEnablesTheExports) {
     EXPECT_FALSE(page.isEmpty());
 }
 
-// "Прервать" stops the run between its statements; closing the window waits
-// for the run, which ends with the operator's message.
+// "Прервать" stops the run between its statements; closing the window (or
+// Escape) waits for the run, which ends with the operator's message.
 TEST(SvodWindow, TheCloseButtonInterruptsARun) {
     SvodDemo demo;
     demo.openTable(1, "010101", "I", demo.year);
@@ -234,6 +235,7 @@ TEST(SvodWindow, TheCloseButtonInterruptsARun) {
     demo.drive = [&](TfSvod& w) {
         w.run().letEventsRun = [&] {
             captions << w.btnClose->text();
+            QTest::keyClick(&w, Qt::Key_Escape);
             w.close();
             stayedOpen = w.isVisible();
             w.btnClose->click();
@@ -281,6 +283,52 @@ TEST(SvodWindow, TheAdministratorCorrectsASingleRowTotalByHand) {
                           "\"ROW\"='001' and GOD=" +
                           std::to_string(demo.year)),
               "4321");
+}
+
+// A correction still in the grid when the window goes: by "Закрыть" and the
+// close button with the row being edited, by Escape once the row is posted.
+// It is stored, and the scratch rows go with the window.
+TEST(SvodWindow, ACorrectionSurvivesEveryWayOut) {
+    enum class Way { CloseButton, WindowClose, Escape };
+    for (const Way way : {Way::CloseButton, Way::WindowClose, Way::Escape}) {
+        SCOPED_TRACE(static_cast<int>(way));
+        SvodDemo demo;
+        demo.openTable(3, "010101", "I", demo.year);
+        demo.main().rights().userName = "sa";
+        demo.dialogs.answer(ui::Answer::Yes);
+        qint64 run = 0;
+        bool closed = false;
+        demo.drive = [&](TfSvod& w) {
+            QApplication::setActiveWindow(&w);
+            demo.consolidate(w, "010100", "I квартал");
+            ASSERT_EQ(w.DBGrid1->dataSource(), demo.dm.temp);
+            run = w.run().runNumber().value_or(0);
+            data::Dataset& rows = *demo.dm.temp;
+            ASSERT_TRUE(rows.locate("LPU", "010100"));
+            w.DBGrid1->mainView()->setFocus();
+            QApplication::processEvents();
+            rows.edit();
+            rows.setValue("N1", 4321);
+            switch (way) {
+            case Way::CloseButton: w.btnClose->click(); break;
+            case Way::WindowClose: w.close(); break;
+            case Way::Escape:
+                rows.post();
+                QTest::keyClick(w.DBGrid1->mainView(), Qt::Key_Escape);
+                break;
+            }
+            QApplication::processEvents();
+            closed = !w.isVisible();
+        };
+        demo.trigger(M::SvodTable);
+        EXPECT_TRUE(closed);
+        EXPECT_EQ(demo.stored("select cast(N1 as integer) from SVOD where NTBL=3 and LPU='010100' and PERIOD='I' and "
+                              "\"ROW\"='001' and GOD=" +
+                              std::to_string(demo.year)),
+                  "4321");
+        ASSERT_NE(run, 0);
+        EXPECT_EQ(demo.stored("select count(*) from TEMP where AUTOINC=" + std::to_string(run)), "0");
+    }
 }
 
 // The members' rows are named whatever the list shows: with the institutions
