@@ -442,11 +442,19 @@ void ControlWindow::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    QDialog::closeEvent(event);
+}
+
+void ControlWindow::done(int result) {
+    if (running_) {
+        interrupted_ = true;
+        return;
+    }
     data::TfDM& dm = main_.dataModule();
     if (prepared_ && dm.lpu) dm.setLpuFiltered(lpuWasFiltered_);
     if (openedSvod_ && dm.svod) dm.svod->close();
     openedSvod_ = false;
-    QDialog::closeEvent(event);
+    QDialog::done(result);
 }
 
 void ControlWindow::btnLogClick() {

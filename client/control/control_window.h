@@ -102,6 +102,8 @@ protected:
 
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // Every way out (Escape too, which does not pass closeEvent) ends here.
+    void done(int result) override;
 
     // Where a window puts what is its own: above the progress bars, and
     // among them.

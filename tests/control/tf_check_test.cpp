@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTest>
 #include <QSpinBox>
 
 #include <gtest/gtest.h>
@@ -168,24 +169,35 @@ TEST(TableControl, AFormBatchRunsASharedConditionOnce) {
     EXPECT_EQ(shared, 1);
 }
 
+// "Прервать", or Escape, while the run goes on: the window stays and the run stops.
 TEST(TableControl, InterruptStopsBeforeTheNextNumber) {
-    ControlDemo demo;
-    ControlWindow::setEventsInterval(0);
-    QString progress;
-    controlTable(demo, 1, "010102", "II", "II квартал", [&](TfCheck& w) {
-        // "Прервать" as soon as the first number shows.
-        QObject::connect(w.ProgressBar2, &QProgressBar::valueChanged, &w, [p = &w](int value) {
-            if (value > 0 && p->btnExit->text() == QStringLiteral("Прервать")) p->btnExit->click();
+    for (const bool escape : {false, true}) {
+        SCOPED_TRACE(escape ? "Escape" : "Прервать");
+        ControlDemo demo;
+        ControlWindow::setEventsInterval(0);
+        QString progress;
+        bool stayedOpen = false;
+        controlTable(demo, 1, "010102", "II", "II квартал", [&](TfCheck& w) {
+            // Stopped as soon as the first number shows.
+            QObject::connect(w.ProgressBar2, &QProgressBar::valueChanged, &w, [&, p = &w](int value) {
+                if (value <= 0 || p->btnExit->text() != QStringLiteral("Прервать")) return;
+                if (escape)
+                    QTest::keyClick(p, Qt::Key_Escape);
+                else
+                    p->btnExit->click();
+                stayedOpen = p->isVisible();
+            });
+            QObject::connect(w.btnCheck, &QPushButton::clicked, &w, [&, p = &w] { progress = p->lblProgress2->text(); });
         });
-        QObject::connect(w.btnCheck, &QPushButton::clicked, &w, [&, p = &w] { progress = p->lblProgress2->text(); });
-    });
-    demo.main().mainMenu().action(M::Control)->trigger();
-    EXPECT_EQ(progress, "1 из 8");
-    const QStringList lines = demo.logLines();
-    ASSERT_EQ(lines.size(), 8) << lines.join("\n").toStdString();
-    EXPECT_EQ(lines[2], "001:  12,1000,1,3:13=12,1000,2П7,3:13");
-    EXPECT_EQ(lines.mid(6), (QStringList{texts::kInterrupted, texts::kRule}));
-    ControlWindow::setEventsInterval(40);
+        demo.main().mainMenu().action(M::Control)->trigger();
+        EXPECT_TRUE(stayedOpen);
+        EXPECT_EQ(progress, "1 из 8");
+        const QStringList lines = demo.logLines();
+        ASSERT_EQ(lines.size(), 8) << lines.join("\n").toStdString();
+        EXPECT_EQ(lines[2], "001:  12,1000,1,3:13=12,1000,2П7,3:13");
+        EXPECT_EQ(lines.mid(6), (QStringList{texts::kInterrupted, texts::kRule}));
+        ControlWindow::setEventsInterval(40);
+    }
 }
 
 TEST(TableControl, AConditionTheServerCannotCheckIsLoggedAndTheRunGoesOn) {
