@@ -1,9 +1,54 @@
 #pragma once
 
+#include "data/data_module.h"
+#include "test_database.h"
+
+#include <QApplication>
+#include <QSettings>
+#include <QString>
+
 #include <algorithm>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 namespace vexo::bench {
+
+// What the timing programs of the windows start from: an offscreen
+// application, a temp folder that holds the form-placement store (the user's
+// stays untouched) and a private copy of `database`, and the data module
+// attached to that copy with its datasets open. `setupSql` (UTF-8) runs and
+// is committed before the datasets open.
+class Session {
+public:
+    Session(int& argc, char** argv, const std::string& name, const std::filesystem::path& database,
+            const std::vector<QString>& setupSql = {})
+        : app_(argc, argv), folder_(name) {
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QString::fromStdString(folder_.path().string()));
+        test::useEmbeddedEngine();
+        const auto copy = folder_.path() / "vexo.gdb";
+        std::filesystem::copy_file(database, copy);
+        fb::ConnectParams params;
+        params.database = copy.string();
+        dm_.connectDatabase(params);
+        for (const QString& sql : setupSql) dm_.execSql(sql, true);
+        dm_.openAll();
+    }
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    data::TfDM& dm() { return dm_; }
+    QString folder() const { return QString::fromStdString(folder_.path().string()) + "/"; }
+
+private:
+    // Set before the application reads it.
+    struct Offscreen {
+        Offscreen() { qputenv("QT_QPA_PLATFORM", "offscreen"); }
+    } offscreen_;
+    QApplication app_;
+    test::TempDir folder_;
+    data::TfDM dm_;  // last: detached before the copy goes
+};
 
 // The median round: the timing programs turn the order of their rounds.
 inline double median(std::vector<double> v) {

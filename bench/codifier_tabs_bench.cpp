@@ -9,35 +9,20 @@
 #include "data/data_module.h"
 #include "settings/consolidation_tab.h"
 #include "settings/territory_tab.h"
-#include "test_database.h"
 #include "ui/dialogs.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QSettings>
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
 #include <vector>
 
 using namespace vexo;
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    test::TempDir folder("vexo-codifier-bench");
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QString::fromStdString(folder.path().string()));
-    test::useEmbeddedEngine();
-    const auto copy = folder.path() / "vexo.gdb";
-    std::filesystem::copy_file(VEXO_DEMO_DATABASE, copy);
-    fb::ConnectParams params;
-    params.database = copy.string();
-
-    data::TfDM dm;
-    dm.connectDatabase(params);
-    dm.execSql(bench::kLargeCodifier, true);
-    dm.openAll();
+    bench::Session session(argc, argv, "vexo-codifier-bench", VEXO_DEMO_DATABASE, {bench::kLargeCodifier});
+    data::TfDM& dm = session.dm();
     dm.setLpuFilterMode(0);
     dm.setLpuFiltered(true);
 

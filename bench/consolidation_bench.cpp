@@ -17,17 +17,13 @@
 #include "fb/statement.h"
 #include "large_region.h"
 #include "scripted_dialogs.h"
-#include "test_database.h"
 #include "workspace/period_rules.h"
 
-#include <QApplication>
-#include <QSettings>
 #include <QStringList>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <functional>
 #include <map>
 #include <stdexcept>
@@ -123,19 +119,8 @@ double msSince(std::chrono::steady_clock::time_point start) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    test::TempDir folder("vexo-consolidation-bench");
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QString::fromStdString(folder.path().string()));
-    test::useEmbeddedEngine();
-    const auto copy = folder.path() / "vexo.gdb";
-    std::filesystem::copy_file(VEXO_REGION_DATABASE, copy);
-    fb::ConnectParams params;
-    params.database = copy.string();
-
-    data::TfDM dm;
-    dm.connectDatabase(params);
-    dm.openAll();
+    bench::Session session(argc, argv, "vexo-consolidation-bench", VEXO_REGION_DATABASE);
+    data::TfDM& dm = session.dm();
 
     const int year = static_cast<int>(rows(dm, "select max(GOD) from TBL where NTBL = ?", {region::kTable})[0][0].toInt64());
     const QStringList members = expandedMembers(dm, region::kRegionCode);

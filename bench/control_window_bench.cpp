@@ -12,10 +12,8 @@
 #include "control/tf_check.h"
 #include "data/data_module.h"
 #include "data/text_codec.h"
-#include "fb/attachment.h"
 #include "fb/statement.h"
 #include "startup/error_report.h"
-#include "test_database.h"
 #include "ui/dialogs.h"
 #include "workspace/tf_main.h"
 
@@ -24,12 +22,10 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QPushButton>
-#include <QSettings>
 #include <QTableView>
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
 #include <functional>
 #include <set>
 #include <vector>
@@ -46,20 +42,9 @@ struct Pick {
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    test::TempDir folder("vexo-control-bench");
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QString::fromStdString(folder.path().string()));
-    test::useEmbeddedEngine();
-    const auto copy = folder.path() / "vexo.gdb";
-    std::filesystem::copy_file(VEXO_DEMO_DATABASE, copy);
-    fb::ConnectParams params;
-    params.database = copy.string();
-
-    data::TfDM dm;
-    dm.connectDatabase(params);
-    dm.openAll();
-    const QString programFolder = QString::fromStdString(folder.path().string()) + "/";
+    bench::Session session(argc, argv, "vexo-control-bench", VEXO_DEMO_DATABASE);
+    data::TfDM& dm = session.dm();
+    const QString programFolder = session.folder();
     startup::ErrorReport errors(programFolder);
     errors.exitProcess = [](int) {};
     workspace::TfMain main(dm, errors);

@@ -13,7 +13,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QComboBox>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -54,17 +53,9 @@ void SvodDemo::trigger(workspace::MenuItem item) {
     QApplication::processEvents();
 }
 
-void SvodDemo::pickRecord(consolidation::TfSvod& w, const QString& code) {
-    ASSERT_TRUE(dm.lpu->locate("A", code)) << code.toStdString();
-    w.DBGrid2->setCurrentIndex(w.DBGrid2->model()->index(dm.lpu->recNo(), 0));
-    ASSERT_EQ(dm.lpu->text("A").trimmed(), code);
-}
+void SvodDemo::pickRecord(consolidation::TfSvod& w, const QString& code) { pickLpu(*w.DBGrid2, code); }
 
-void SvodDemo::pickPeriod(consolidation::TfSvod& w, const QString& name) {
-    const int i = w.ComboBox1->findText(name);
-    ASSERT_GE(i, 0) << name.toStdString();
-    w.ComboBox1->setCurrentIndex(i);
-}
+void SvodDemo::pickPeriod(consolidation::TfSvod& w, const QString& name) { pickItem(*w.ComboBox1, name); }
 
 void SvodDemo::consolidate(consolidation::TfSvod& w, const QString& code, const QString& period) {
     pickRecord(w, code);

@@ -6,7 +6,6 @@
 #include "workspace/tf_main.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
@@ -34,17 +33,9 @@ ControlDemo::ControlDemo(const std::vector<std::string>& setupSql) : DemoMain(se
     });
 }
 
-void ControlDemo::pickInstitution(control::ControlWindow& w, const QString& code) {
-    ASSERT_TRUE(dm.lpu->locate("A", code)) << code.toStdString();
-    w.dbgLpu->setCurrentIndex(w.dbgLpu->model()->index(dm.lpu->recNo(), 0));
-    ASSERT_EQ(dm.lpu->text("A").trimmed(), code);
-}
+void ControlDemo::pickInstitution(control::ControlWindow& w, const QString& code) { pickLpu(*w.dbgLpu, code); }
 
-void ControlDemo::pickPeriod(control::ControlWindow& w, const QString& name) {
-    const int i = w.cbPeriod->findText(name);
-    ASSERT_GE(i, 0) << name.toStdString();
-    w.cbPeriod->setCurrentIndex(i);
-}
+void ControlDemo::pickPeriod(control::ControlWindow& w, const QString& name) { pickItem(*w.cbPeriod, name); }
 
 void ControlDemo::pickTable(control::ControlWindow& w, int table) {
     QString title;

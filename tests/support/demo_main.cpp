@@ -5,7 +5,9 @@
 #include "fb/attachment.h"
 #include "workspace/tf_main.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 
 #include <gtest/gtest.h>
 
@@ -45,6 +47,18 @@ DemoMain::DemoMain(const std::vector<std::string>& setupSql, const std::function
 DemoMain::~DemoMain() {
     if (main_) main_->close();
     main_.reset();
+}
+
+void DemoMain::pickLpu(QAbstractItemView& grid, const QString& code) {
+    ASSERT_TRUE(dm.lpu->locate("A", code)) << code.toStdString();
+    grid.setCurrentIndex(grid.model()->index(dm.lpu->recNo(), 0));
+    ASSERT_EQ(dm.lpu->text("A").trimmed(), code);
+}
+
+void DemoMain::pickItem(QComboBox& box, const QString& text) {
+    const int i = box.findText(text);
+    ASSERT_GE(i, 0) << text.toStdString();
+    box.setCurrentIndex(i);
 }
 
 QString DemoMain::folder() const { return QString::fromStdString(folder_.path().string()) + "/"; }

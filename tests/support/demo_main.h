@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+class QAbstractItemView;
+class QComboBox;
+
 namespace vexo::workspace {
 class TfMain;
 }
@@ -37,6 +40,11 @@ public:
 
     // The main window on a table of the catalogue for an institution, period and year.
     void openTable(int table, const QString& lpu, const QString& period, int year);
+    // In a window of a subsystem, as the user picks: the codifier record of
+    // `code` through the grid that lists `dm.lpu`, an item of a drop-down list
+    // by its text. Either fails the test when the choice is not there.
+    void pickLpu(QAbstractItemView& grid, const QString& code);
+    static void pickItem(QComboBox& box, const QString& text);
 
     QString folder() const;  // ends with "/"
     // What another workstation reads of the copy (UTF-8, "none" for no row or null).
