@@ -1,6 +1,7 @@
 #include "consolidation_fixture.h"
 
 #include "consolidation/period_table.h"
+#include "demo_copy.h"
 #include "data/text_codec.h"
 #include "fb/attachment.h"
 #include "fb/statement.h"
@@ -28,16 +29,7 @@ double plus(double a, double b) {
 }  // namespace
 
 SvodDemo::SvodDemo(const std::vector<std::string>& setupSql) {
-    useEmbeddedEngine();
-    const std::filesystem::path copy = folder.path() / "vexo.gdb";
-    std::filesystem::copy_file(VEXO_DEMO_DATABASE, copy);
-    params.database = copy.string();
-    {
-        fb::Attachment other = fb::Attachment::attach(params);
-        for (const std::string& sql : setupSql) runCommitted(other, sql);
-        year = std::stoi(readCommitted(other, "select max(GOD) from TBL where NTBL = 1"));
-        other.detach();
-    }
+    year = copyDemo(folder.path(), setupSql, params);
     dm.connectDatabase(params);
     dm.openAll();
 }

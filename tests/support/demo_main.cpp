@@ -1,5 +1,7 @@
 #include "demo_main.h"
 
+#include "demo_copy.h"
+
 #include "placement_isolation.h"
 
 #include "fb/attachment.h"
@@ -17,16 +19,7 @@ namespace vexo::test {
 
 DemoMain::DemoMain(const std::vector<std::string>& setupSql, const std::function<void(workspace::TfMain&)>& beforeShow) {
     isolatePlacementStore();
-    useEmbeddedEngine();
-    const std::filesystem::path copy = folder_.path() / "vexo.gdb";
-    std::filesystem::copy_file(VEXO_DEMO_DATABASE, copy);
-    params_.database = copy.string();
-    {
-        fb::Attachment other = fb::Attachment::attach(params_);
-        for (const std::string& sql : setupSql) runCommitted(other, sql);
-        year = std::stoi(readCommitted(other, "select max(GOD) from TBL where NTBL = 1"));
-        other.detach();
-    }
+    year = copyDemo(folder_.path(), setupSql, params_);
     dm.connectDatabase(params_);
     dm.openAll();
     errors_ = std::make_unique<startup::ErrorReport>(folder());
