@@ -29,7 +29,7 @@ void ConsolidationRun::build(const Plan& p) {
     std::optional<qint64> presence;
     if (p.combine && (p.kind == Kind::MultiRow || p.kind == Kind::SingleSum)) {
         presence = newRunNumber(dm_);
-        exec(presenceInsert(p.scope, members, *presence));
+        exec(presenceInsert(p.scope, scratch, *presence));
     }
     presence_ = presence.value_or(0);
 
@@ -95,8 +95,8 @@ void ConsolidationRun::sumRows(const Plan& p, const QString& members, const QStr
         // First and last periods picked per institution within one grouping by row.
         exec(QStringLiteral("insert into svod ") + pieces::kSvodColumns + QStringLiteral(" select tbl.tipsvoda,") +
              sqlQuote(p.a) + QStringLiteral(",") + n + QStringLiteral(",") + QString::number(p.year) + QStringLiteral(",") +
-             sqlQuote(p.code) + QStringLiteral(",tbl.\"ROW\",max(tbl.c1),") + combinedColumns(p.scope, p.rules) +
-             QStringLiteral(" from tbl") + presenceJoin(presence_) + QStringLiteral(" where ") + p.scope.where() +
+             sqlQuote(p.code) + QStringLiteral(",tbl.\"ROW\",max(tbl.c1),") + combinedColumns(p.rules) +
+             QStringLiteral(" from tbl") + presenceJoin(presence_) + QStringLiteral(" where ") + p.scope.whereAnyPeriod() +
              QStringLiteral(" group by tbl.\"ROW\",tbl.tipsvoda"));
     } else {
         // Each institution's lines combined over the periods (averages

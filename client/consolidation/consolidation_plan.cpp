@@ -113,6 +113,7 @@ bool ConsolidationRun::plan(const RunRequest& request, Plan& p, RunResult& resul
     // The tables read: one, or the sources of a summary table.
     if (request.mode == RunMode::TableGroup) {
         QStringList terms, svodTerms;
+        QList<int> tables;
         for (const QString& item : table.fromTbl.split(QLatin1Char(';'))) {
             const QString number = item.trimmed();
             if (number.isEmpty()) continue;
@@ -125,6 +126,7 @@ bool ConsolidationRun::plan(const RunRequest& request, Plan& p, RunResult& resul
             }
             terms << QStringLiteral("tbl.nTbl=") + QString::number(number.toInt());
             svodTerms << QStringLiteral("svod.nTbl=") + QString::number(number.toInt());
+            tables << number.toInt();
         }
         if (terms.isEmpty()) {
             say(result, texts::kBadFromTbl.arg(QString::number(p.n), table.fromTbl, table.fromTbl), ui::kCaptionError,
@@ -134,11 +136,15 @@ bool ConsolidationRun::plan(const RunRequest& request, Plan& p, RunResult& resul
         }
         p.tableCondition = QStringLiteral("(") + terms.join(QStringLiteral(" or ")) + QStringLiteral(")");
         p.svodTableCondition = QStringLiteral("(") + svodTerms.join(QStringLiteral(" or ")) + QStringLiteral(")");
+        p.scope.tables = tables;
     } else {
         p.tableCondition = QStringLiteral("tbl.Ntbl=") + QString::number(p.n);
         p.svodTableCondition = QStringLiteral("SVOD.Ntbl=") + QString::number(p.n);
+        p.scope.tables = {p.n};
     }
-    p.scope = {p.tableCondition, p.year, request.period.components};
+    p.scope.tableCondition = p.tableCondition;
+    p.scope.year = p.year;
+    p.scope.periods = request.period.components;
 
     // The kind of this table in this year.
     const bool multiRow = isMultiRow(dm_, p.n, p.year);

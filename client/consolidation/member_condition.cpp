@@ -49,6 +49,12 @@ QString MemberSet::storedJoin(qint64 scratch, const QString& lpuColumn) {
            lpuColumn + QStringLiteral(")=char_length(mbr.mcode)+2");
 }
 
+QString MemberSet::storedMatch(qint64 scratch, const QString& lpu) {
+    return QStringLiteral("exists (select 1 from temp mbr where mbr.autoinc=") + QString::number(scratch) +
+           QStringLiteral(" and mbr.ntbl=0 and mbr.god=0 and mbr.period='' and mbr.lpu=substring(") + lpu +
+           QStringLiteral(" from 3) and char_length(") + lpu + QStringLiteral(")=char_length(mbr.lpu)+2)");
+}
+
 std::vector<QString> inListPieces(const QString& column, const QStringList& values, int maxItems) {
     std::vector<QString> out;
     const int step = std::max(1, maxItems);

@@ -43,6 +43,9 @@ public:
     // join key is an expression, so the server hashes the members once
     // instead of looking each data row up. It brings one field, MCODE.
     static QString storedJoin(qint64 scratch, const QString& lpuColumn);
+    // The same test as a condition on one LPU (a column or a variable of a
+    // block): one look-up in the key of TEMP.
+    static QString storedMatch(qint64 scratch, const QString& lpu);
 
 private:
     QStringList members_;

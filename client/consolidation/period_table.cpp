@@ -89,12 +89,4 @@ QString svodPeriodCondition(const QString& code) {
     return QStringLiteral(" and svod.period=") + data::sqlQuote(paddedPeriod(code));
 }
 
-QString periodOrdinalExpression(const QString& column, const QStringList& components) {
-    QString out = QStringLiteral("case ") + column;
-    for (int i = 0; i < components.size(); ++i)
-        out += QStringLiteral(" when ") + data::sqlQuote(paddedPeriod(components[i])) + QStringLiteral(" then ") +
-               QString::number(i);
-    return out + QStringLiteral(" end");
-}
-
 }  // namespace vexo::consolidation

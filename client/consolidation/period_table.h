@@ -44,9 +44,4 @@ QString tblPeriodCondition(const QStringList& components, bool qualified = true)
 // " and svod.period='Iп '".
 QString svodPeriodCondition(const QString& code);
 
-// Place of a component in its item (0-based) as an SQL expression over a
-// period column ("tbl.period"), null for a period outside the list: lets a
-// statement find the first and the last period a member reported.
-QString periodOrdinalExpression(const QString& column, const QStringList& components);
-
 }  // namespace vexo::consolidation

@@ -1,5 +1,7 @@
 #include "sum_sql.h"
 
+#include "data/sql_text.h"
+#include "member_condition.h"
 #include "period_table.h"
 #include "sql_rows.h"
 #include "workspace/grid/metadata_year.h"
@@ -89,9 +91,9 @@ bool isMultiRow(data::TfDM& dm, int table, int year) {
     return queryColumn(dm, sql).value(0).toInt() > 0;
 }
 
-QString TblScope::where() const {
-    return tableCondition + QStringLiteral(" and tbl.god=") + QString::number(year) + tblPeriodCondition(periods);
-}
+QString TblScope::where() const { return whereAnyPeriod() + tblPeriodCondition(periods); }
+
+QString TblScope::whereAnyPeriod() const { return tableCondition + QStringLiteral(" and tbl.god=") + QString::number(year); }
 
 QString sumsOf(const QString& alias) {
     QStringList out;
@@ -105,19 +107,57 @@ QString valuesOf(const QString& alias) {
     return out.join(QLatin1Char(','));
 }
 
-QString presenceInsert(const TblScope& scope, const QString& memberJoin, qint64 scratch) {
-    const QString ordinal = periodOrdinalExpression(QStringLiteral("tbl.period"), scope.periods);
-    return QStringLiteral("insert into temp (autoinc,ntbl,lpu,period,god,\"ROW\",tipsvoda,n1,n2,n3) select ") +
-           QString::number(scratch) + QStringLiteral(",0,x.lpu,'',0,'',0,min(x.o),max(x.o),count(*) from (select tbl.lpu lpu, ") +
-           ordinal + QStringLiteral(" o from tbl") + memberJoin + QStringLiteral(" where ") + scope.where() +
-           QStringLiteral(" group by 1, 2) x group by x.lpu");
+QString presenceInsert(const TblScope& scope, qint64 memberScratch, qint64 scratch) {
+    QStringList tables, periods;
+    for (int t : scope.tables)
+        tables << QStringLiteral("select %1 n from rdb$database").arg(t);
+    for (qsizetype i = 0; i < scope.periods.size(); ++i)
+        periods << QStringLiteral("select %1 per, %2 o from rdb$database")
+                       .arg(data::sqlQuote(paddedPeriod(scope.periods[i])), QString::number(i));
+    // From one LPU to the next in the order of the key: a lower bound just
+    // above every code that begins with the one found (byte 255 sorts last in
+    // WIN1251) passes its rows in one look-up. A longer code can still be a
+    // member while the one found is shorter than the longest member code and
+    // its two characters; then the next code is looked for strictly above it.
+    static const QString kBlock = QStringLiteral(R"(execute block as
+declare t integer;
+declare per varchar(5) character set win1251;
+declare o integer;
+declare l type of column tbl.lpu;
+declare lo varchar(9) character set win1251;
+declare strict smallint;
+declare longest integer;
+begin
+  select max(char_length(lpu))+2 from temp where autoinc=%1 and ntbl=0 into :longest;
+  for select tb.n, pe.per, pe.o from (%2) tb cross join (%3) pe into :t, :per, :o do begin
+    lo=''; strict=0;
+    while (1=1) do begin
+      l=null;
+      if (strict=0) then
+        select first 1 lpu from tbl where ntbl=:t and god=%4 and period=:per and lpu>=:lo order by ntbl, god, period, lpu into :l;
+      else
+        select first 1 lpu from tbl where ntbl=:t and god=%4 and period=:per and lpu>:lo order by ntbl, god, period, lpu into :l;
+      if (l is null) then leave;
+      if (%5 and not exists (select 1 from temp where autoinc=%6 and ntbl=0 and god=0 and period=:per and lpu=:l)) then
+        insert into temp (autoinc,ntbl,lpu,period,god,"ROW",tipsvoda) values (%6,0,:l,:per,0,'',:o);
+      if (char_length(l)>=longest) then begin lo=l||ascii_char(255); strict=0; end
+      else begin lo=l; strict=1; end
+    end
+  end
+end)");
+    return kBlock.arg(QString::number(memberScratch), tables.join(QStringLiteral(" union all ")),
+                      periods.join(QStringLiteral(" union all ")), QString::number(scope.year),
+                      MemberSet::storedMatch(memberScratch, QStringLiteral(":l")), QString::number(scratch));
 }
 
 QString presenceJoin(qint64 scratch) {
-    // The key is an expression: the server hashes the few institutions
-    // instead of looking every data row up.
-    return QStringLiteral(" join (select lpu plpu, n1 pfirst, n2 plast, n3 pcount from temp where autoinc=") +
-           QString::number(scratch) + QStringLiteral(" and ntbl=0) p on p.plpu||''=tbl.lpu");
+    // The keys are expressions on this side: the server reads the few
+    // presence rows and looks the data rows of each up by the key of TBL.
+    const QString each = QStringLiteral(" over (partition by lpu)");
+    return QStringLiteral(" join (select lpu plpu, period pper, case when tipsvoda=min(tipsvoda)") + each +
+           QStringLiteral(" then 1 end pfirst, case when tipsvoda=max(tipsvoda)") + each +
+           QStringLiteral(" then 1 end plast, count(*)") + each + QStringLiteral(" pcount from temp where autoinc=") +
+           QString::number(scratch) + QStringLiteral(" and ntbl=0) p on p.plpu||''=tbl.lpu and p.pper||''=tbl.period");
 }
 
 bool hasAverage(const ColumnRules& rules) {
@@ -126,8 +166,7 @@ bool hasAverage(const ColumnRules& rules) {
     return false;
 }
 
-QString combinedColumns(const TblScope& scope, const ColumnRules& rules) {
-    const QString ordinal = periodOrdinalExpression(QStringLiteral("tbl.period"), scope.periods);
+QString combinedColumns(const ColumnRules& rules) {
     QStringList columns;
     for (int k = 1; k <= kNumericColumns; ++k) {
         const QString n = QStringLiteral("tbl.n%1").arg(k);
@@ -136,10 +175,10 @@ QString combinedColumns(const TblScope& scope, const ColumnRules& rules) {
             columns << QStringLiteral("sum(%1) n%2").arg(n).arg(k);
             break;
         case ColumnRule::Beg:
-            columns << QStringLiteral("sum(case when %1=p.pfirst then %2 end) n%3").arg(ordinal, n).arg(k);
+            columns << QStringLiteral("sum(case when p.pfirst=1 then %1 end) n%2").arg(n).arg(k);
             break;
         case ColumnRule::End:
-            columns << QStringLiteral("sum(case when %1=p.plast then %2 end) n%3").arg(ordinal, n).arg(k);
+            columns << QStringLiteral("sum(case when p.plast=1 then %1 end) n%2").arg(n).arg(k);
             break;
         case ColumnRule::Avg:
             // Hundredths as the column holds them, rounded once per institution.
@@ -152,10 +191,12 @@ QString combinedColumns(const TblScope& scope, const ColumnRules& rules) {
 
 QString memberLinesSelect(const TblScope& scope, qint64 presence, const ColumnRules& rules, bool byRow) {
     const QString rowKey = byRow ? QStringLiteral("tbl.\"ROW\"") : QStringLiteral("'001'");
+    // By row first: lines added up by row and TIPSVODA come out of the same
+    // sort, and the server does not sort them a second time.
     return QStringLiteral("select tbl.lpu lpu, ") + rowKey + QStringLiteral(" r, tbl.tipsvoda tipsvoda, max(tbl.c1) c1, ") +
-           combinedColumns(scope, rules) + QStringLiteral(" from tbl") + presenceJoin(presence) + QStringLiteral(" where ") +
-           scope.where() + QStringLiteral(" group by tbl.lpu, ") + (byRow ? QStringLiteral("tbl.\"ROW\", ") : QString()) +
-           QStringLiteral("tbl.tipsvoda");
+           combinedColumns(rules) + QStringLiteral(" from tbl") + presenceJoin(presence) + QStringLiteral(" where ") +
+           scope.whereAnyPeriod() + QStringLiteral(" group by ") + (byRow ? QStringLiteral("tbl.\"ROW\", ") : QString()) +
+           QStringLiteral("tbl.tipsvoda, tbl.lpu");
 }
 
 }  // namespace vexo::consolidation

@@ -34,8 +34,11 @@ struct TblScope {
     QString tableCondition;  // "tbl.Ntbl=1" or "(tbl.nTbl=4 or tbl.nTbl=6)"
     int year = 0;
     QStringList periods;
+    QList<int> tables;       // the numbers tableCondition names
     // tableCondition + " and tbl.god=Y" + the period condition.
     QString where() const;
+    // The same without the periods, for rows joined with the periods they pass.
+    QString whereAnyPeriod() const;
 };
 
 // Fixed texts of the statements.
@@ -61,12 +64,16 @@ QString sumsOf(const QString& alias);
 QString valuesOf(const QString& alias);
 
 // The periods each member institution reported (any row of the tables
-// counts), written once into TEMP under `scratch`: LPU, N1 the place of the
-// first period, N2 of the last, N3 their number. `memberJoin`
-// (MemberSet::storedJoin) keeps the members' rows.
-QString presenceInsert(const TblScope& scope, const QString& memberJoin, qint64 scratch);
-// The join of TBL rows with those periods, as alias p (pfirst, plast,
-// pcount); only the members' rows pass it.
+// counts), written into TEMP under `scratch`: a row an institution and a
+// period, LPU as TBL holds it, PERIOD the padded code and TIPSVODA the place
+// of the period in the item. The members are those stored under
+// `memberScratch` (MemberSet::store). The statement steps along the key of
+// TBL from one LPU to the next, an index look-up an institution and period,
+// instead of reading every data row.
+QString presenceInsert(const TblScope& scope, qint64 memberScratch, qint64 scratch);
+// The join of TBL rows with those periods, as alias p: pfirst is 1 on the
+// first period the institution reported, plast on the last one, pcount the
+// number of its periods. Only the members' rows of those periods pass it.
 QString presenceJoin(qint64 scratch);
 
 // The thirty column expressions "... n1,... n30" over the rows joined with
@@ -74,12 +81,13 @@ QString presenceJoin(qint64 scratch);
 // the institution reported, End the last; an Avg column is the sum divided
 // by the number of periods it reported, rounded to hundredths, which is
 // right only where the rows are grouped by institution.
-QString combinedColumns(const TblScope& scope, const ColumnRules& rules);
+QString combinedColumns(const ColumnRules& rules);
 bool hasAverage(const ColumnRules& rules);
 
 // The lines of each institution, one per LPU (and row, with `byRow`) and
 // TIPSVODA, with the columns lpu, r, tipsvoda, c1, n1..n30 combined over the
-// periods.
+// periods, grouped by row and TIPSVODA first (an outer "group by r,
+// tipsvoda" needs no sort of its own).
 QString memberLinesSelect(const TblScope& scope, qint64 presence, const ColumnRules& rules, bool byRow);
 
 }  // namespace vexo::consolidation

@@ -62,7 +62,9 @@ std::string usageText() {
            "  the day of the build (the year before in January); one year builds the same file.\n"
            "  --large-region adds a generated region for timing and tests, never delivered:\n"
            "  1 000 institutions in 20 districts and 4 zones, and a 60 x 30 quarterly table\n"
-           "  (number 100) reported by all of them for the four quarters of the last year.\n";
+           "  (number 100) reported by all of them for the four quarters of the last year;\n"
+           "  table 101 of the same shape has start, end and average columns, and some\n"
+           "  institutions miss some of its quarters.\n";
 }
 
 }  // namespace vexo::builder

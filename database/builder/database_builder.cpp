@@ -124,8 +124,8 @@ void buildDatabase(const BuildOptions& options, std::ostream& log, bool progress
         demo::writeDemoData(db, data, progressTo(log, "entering data", progressOnOneLine));
         if (progressOnOneLine) log << "\n";
         if (options.largeRegion) {
-            log << "  large region: " << demo::region::kInstitutions << " institutions, table " << demo::region::kTable
-                << ", " << data.lastYear() << "\n";
+            log << "  large region: " << demo::region::kInstitutions << " institutions, tables " << demo::region::kTable
+                << " and " << demo::region::kCombinedTable << ", " << data.lastYear() << "\n";
             demo::region::writeLargeRegion(db, data.lastYear(), progressTo(log, "entering the region", progressOnOneLine));
             if (progressOnOneLine) log << "\n";
         }

@@ -25,12 +25,51 @@ std::string districtCode(int district) { return "01" + twoDigits(kFirstDistrict 
 
 std::string zoneCode(int zone) { return "0198" + twoDigits(zone + 1); }
 
-Report report(const std::string& code, int quarter) {
+const char* countAs(int column) {
+    switch (column) {
+    case 1:
+    case 2:
+    case 26:
+        return "beg";
+    case 3:
+    case 4:
+    case 27:
+        return "end";
+    case 5:
+    case 6:
+    case 28:
+        return "avg";
+    default:
+        return "";
+    }
+}
+
+bool reportsQuarter(int table, int institution, int quarter) {
+    if (table != kCombinedTable) return true;
+    switch (institution % 40) {
+    case 3:
+    case 23:
+        return quarter != 0;
+    case 11:
+    case 31:
+        return quarter != 3;
+    case 17:
+        return quarter == 0 || quarter == 3;
+    case 29:
+        return quarter == 2;
+    default:
+        return true;
+    }
+}
+
+Report report(const std::string& code, int quarter, int table) {
     // The size of the institution is its own; the figures of a quarter come
     // from a generator of their own, so one quarter can change alone.
     DemoPrng sizeOf = DemoPrng::forKey("large region " + code);
     const double size = sizeOf.real(20.0, 400.0);
-    DemoPrng g = DemoPrng::forKey("large region " + code + " " + kQuarters[static_cast<size_t>(quarter)]);
+    std::string key = "large region " + code + " " + kQuarters[static_cast<size_t>(quarter)];
+    if (table != kTable) key += " table " + std::to_string(table);
+    DemoPrng g = DemoPrng::forKey(key);
 
     Report r{};
     for (int row = 1; row < kRows; ++row) {

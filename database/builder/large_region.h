@@ -6,7 +6,10 @@
 // districts over zones, and one region consolidation holds the zones, so the
 // region's composition expands to every institution through two levels of
 // nesting, as the demo region's does. One multi-row quarterly table holds a
-// report of every institution for every quarter of one year.
+// report of every institution for every quarter of one year. A second table
+// of the same shape has columns taken at the start or the end of the periods
+// or averaged over them (COUNTAS), and some institutions miss some quarters in
+// it, so that a consolidation over several quarters has something to combine.
 //
 // Codes follow the demo's scheme, in districts of their own (40-59), so that
 // no member code meets one of the demo's or of the benches' large codifier:
@@ -37,6 +40,16 @@ inline constexpr int kColumns = 30;  // n1 ... n30
 // Period codes of the quarters, as stored: padded to three characters.
 inline constexpr std::array<const char*, 4> kQuarters = {"I  ", "II ", "III", "IV "};
 
+// The second table, in the same theme and of the same size.
+inline constexpr int kCombinedTable = 101;
+// COUNTAS of its column n1 ... n30 (1-based): "beg", "end", "avg" or ""
+// (summed). Three of each rule, among the counts and the amounts alike.
+const char* countAs(int column);
+// Whether an institution (0-based) reported a quarter (0-3) of a table:
+// always in the first table; in the second about one in seven misses the
+// first quarter, the last, the two middle ones, or all but the third.
+bool reportsQuarter(int table, int institution, int quarter);
+
 static_assert(kPerDistrict * kDistricts == kInstitutions && kPerDistrict <= 55,
               "a district's composition (4 characters a member) must fit KODIF.A3");
 static_assert(kDistrictsPerZone * kZones == kDistricts);
@@ -50,10 +63,11 @@ std::string zoneCode(int zone);
 inline int districtOf(int institution) { return institution / kPerDistrict; }
 inline int zoneOf(int district) { return district / kDistrictsPerZone; }
 
-// The report of one institution for one quarter (0-3): cells in hundredths,
-// 0 for an empty cell; row 001 is the total of rows 002-060. The same figures
-// on every call.
+// The report of one institution for one quarter (0-3) of a table: cells in
+// hundredths, 0 for an empty cell; row 001 is the total of rows 002-060. The
+// same figures on every call; the size of the institution is the same in
+// both tables.
 using Report = std::array<std::array<std::int64_t, kColumns>, kRows>;
-Report report(const std::string& institutionCode, int quarter);
+Report report(const std::string& institutionCode, int quarter, int table = kTable);
 
 }  // namespace vexo::demo::region

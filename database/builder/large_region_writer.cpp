@@ -53,51 +53,71 @@ void writeCodifier(fb::Transaction& tr) {
                     regionMembers, "98"});
 }
 
-// The theme, the catalogue row, the columns and the fixed rows, as the demo
+// The two tables of the theme: the plain one and the one whose columns are
+// combined over periods by their own rules.
+struct TableSpec {
+    int ntbl;
+    const char* tblkod;
+    const char* name;
+};
+const TableSpec kTables[] = {
+    {kTable, "001000", "Ф.99 т.1000. Показатели учреждений крупного региона"},
+    {kCombinedTable, "002000", "Ф.99 т.2000. Коечный фонд и кадры учреждений крупного региона"},
+};
+const std::string kFormkod = "0990000";
+
+std::string columnTitle(int table, int k) {
+    const std::string nstr = std::to_string(k + 2);
+    const std::string rule = table == kCombinedTable ? countAs(k) : "";
+    if (rule == "beg") return "На начало периода|графа " + nstr;
+    if (rule == "end") return "На конец периода|графа " + nstr;
+    if (rule == "avg") return "В среднем за период|графа " + nstr;
+    return (k > kColumns - 5 ? "Сумма|графа " : "Число|графа ") + nstr;
+}
+
+// The catalogue row, the columns and the fixed rows of a table, as the demo
 // scripts describe their fixed-row tables: row name and number first, then
 // the data columns, so n1 is form column 3.
-void writeTableMetadata(fb::Transaction& tr) {
-    fb::Statement theme(tr, "insert into GRPNAME (A, B, PERIOD) values (?, ?, ?)");
-    theme.execute({kTheme, text("Крупный регион (квартальная отчётность)"), text("кв")});
-
-    const std::string formkod = "0990000", tblkod = "001000";
+void writeTableMetadata(fb::Transaction& tr, const TableSpec& spec) {
     fb::Statement catalogue(tr,
                             "insert into TBLNAME (TBLNAME, FORMKOD, TBLKOD, NTBL, B, VIDSVODA, KOLROW, ALIGNGR, ALIGNGR_800) "
                             "values (?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    catalogue.execute({kTheme, formkod, tblkod, std::to_string(kTable),
-                       text("Ф.99 т.1000. Показатели учреждений крупного региона"), text("свод:_сумма"),
+    catalogue.execute({kTheme, kFormkod, spec.tblkod, std::to_string(spec.ntbl), text(spec.name), text("свод:_сумма"),
                        std::to_string(kRows), "5", "3"});
 
     fb::Statement nextId(tr, "select gen_id(GEN_COLUMNS_ID, 1) from rdb$database");
     fb::Statement column(tr,
-                         "insert into COLUMNS (AUTOINC, NEXT, TBL, GOD, NSTR, ENG, RUS, SPR, DECIMAL_FM) "
-                         "values (?, ?, ?, 0, ?, ?, ?, ?, ?)");
+                         "insert into COLUMNS (AUTOINC, NEXT, TBL, GOD, NSTR, ENG, RUS, SPR, DECIMAL_FM, COUNTAS) "
+                         "values (?, ?, ?, 0, ?, ?, ?, ?, ?, ?)");
     const auto addColumn = [&](const fb::Value& nstr, const std::string& eng, const std::string& rus,
-                               const fb::Value& spr, const fb::Value& decimals) {
+                               const fb::Value& spr, const fb::Value& decimals, const fb::Value& countas) {
         nextId.execute();
         nextId.fetch();
         const std::int64_t id = nextId.value(0).toInt64();
         nextId.close();
         // NEXT equals the identifier: the columns show in the order written.
-        column.execute({id, id, kTable, nstr, eng, text(rus), spr, decimals});
+        column.execute({id, id, spec.ntbl, nstr, eng, text(rus), spr, decimals, countas});
     };
-    addColumn(fb::Null{}, "lpu_", "Учреждение=180", "lpu", fb::Null{});
-    addColumn(fb::Null{}, "period_", "Период=60", "period", fb::Null{});
-    addColumn(fb::Null{}, "god", "Год=40", fb::Null{}, fb::Null{});
-    addColumn("1", "row_B", "Показатель=200", "rows", fb::Null{});
-    addColumn("2", "row_A", "№ стр.=40", fb::Null{}, fb::Null{});
+    const fb::Value none = fb::Null{};
+    addColumn(none, "lpu_", "Учреждение=180", "lpu", none, none);
+    addColumn(none, "period_", "Период=60", "period", none, none);
+    addColumn(none, "god", "Год=40", none, none, none);
+    addColumn("1", "row_B", "Показатель=200", "rows", none, none);
+    addColumn("2", "row_A", "№ стр.=40", none, none, none);
     for (int k = 1; k <= kColumns; ++k) {
-        const std::string nstr = std::to_string(k + 2);
-        const bool amount = k > kColumns - 5;
-        addColumn(nstr, "n" + std::to_string(k), (amount ? "Сумма|графа " : "Число|графа ") + nstr, fb::Null{},
-                  amount ? fb::Value("2") : fb::Value(fb::Null{}));
+        const std::string rule = spec.ntbl == kCombinedTable ? countAs(k) : "";
+        // Amounts and averages have kopecks or fractions.
+        const bool hundredths = k > kColumns - 5 || rule == "avg";
+        addColumn(std::to_string(k + 2), "n" + std::to_string(k), columnTitle(spec.ntbl, k), none,
+                  hundredths ? fb::Value("2") : none, rule.empty() ? none : fb::Value(rule));
     }
 
     fb::Statement row(tr, "insert into \"ROWS\" (TBL, A, B, C, ITEM, GOD) values (?, ?, ?, ?, ?, 0)");
     for (int r = 1; r <= kRows; ++r) {
         const std::string name = r == 1 ? "Всего (сумма строк 02-" + std::to_string(kRows) + ")"
                                         : "Показатель " + detail::rowCode(r).substr(1);
-        row.execute({kTable, detail::rowCode(r), text(name), formkod.substr(0, 3) + "000000" + tblkod.substr(2), r});
+        row.execute({spec.ntbl, detail::rowCode(r), text(name),
+                     kFormkod.substr(0, 3) + "000000" + std::string(spec.tblkod).substr(2), r});
     }
 }
 
@@ -111,31 +131,41 @@ std::string insertReportRow() {
     return "insert into TBL (" + names + ") values (" + marks + ")";
 }
 
+std::size_t reportRows(const TableSpec& spec) {
+    std::size_t rows = 0;
+    for (int i = 0; i < kInstitutions; ++i)
+        for (int q = 0; q < static_cast<int>(kQuarters.size()); ++q)
+            if (reportsQuarter(spec.ntbl, i, q)) rows += kRows;
+    return rows;
+}
+
 std::size_t writeReports(fb::Transaction& tr, int year, const WriteProgress& progress) {
     fb::Statement insert(tr, insertReportRow());
-    const std::size_t total = static_cast<std::size_t>(kInstitutions) * kQuarters.size() * kRows;
+    std::size_t total = 0;
+    for (const TableSpec& spec : kTables) total += reportRows(spec);
     std::vector<fb::Value> params(5 + kColumns);
     std::size_t done = 0;
-    for (int i = 0; i < kInstitutions; ++i) {
-        const std::string lpu = institutionCode(i);
-        for (int q = 0; q < static_cast<int>(kQuarters.size()); ++q) {
-            const Report figures = report(lpu, q);
-            for (int r = 0; r < kRows; ++r) {
-                params[0] = kTable;
-                params[1] = lpu;
-                params[2] = kQuarters[static_cast<size_t>(q)];
-                params[3] = year;
-                params[4] = detail::rowCode(r + 1);
-                for (int k = 0; k < kColumns; ++k) {
-                    const std::int64_t cell = figures[static_cast<size_t>(r)][static_cast<size_t>(k)];
-                    params[5 + static_cast<size_t>(k)] = cell == 0 ? fb::Value(fb::Null{}) : fb::Value(fb::Numeric{cell, 2});
-                }
-                insert.execute(params);
-                ++done;
-                if (progress && (done % 1000 == 0 || done == total)) progress(done, total);
+    const auto writeReport = [&](int ntbl, const std::string& lpu, int quarter) {
+        const Report figures = report(lpu, quarter, ntbl);
+        for (int r = 0; r < kRows; ++r) {
+            params[0] = ntbl;
+            params[1] = lpu;
+            params[2] = kQuarters[static_cast<size_t>(quarter)];
+            params[3] = year;
+            params[4] = detail::rowCode(r + 1);
+            for (int k = 0; k < kColumns; ++k) {
+                const std::int64_t cell = figures[static_cast<size_t>(r)][static_cast<size_t>(k)];
+                params[5 + static_cast<size_t>(k)] = cell == 0 ? fb::Value(fb::Null{}) : fb::Value(fb::Numeric{cell, 2});
             }
+            insert.execute(params);
+            ++done;
+            if (progress && (done % 1000 == 0 || done == total)) progress(done, total);
         }
-    }
+    };
+    for (const TableSpec& spec : kTables)
+        for (int i = 0; i < kInstitutions; ++i)
+            for (int q = 0; q < static_cast<int>(kQuarters.size()); ++q)
+                if (reportsQuarter(spec.ntbl, i, q)) writeReport(spec.ntbl, institutionCode(i), q);
     return done;
 }
 
@@ -145,7 +175,9 @@ std::size_t writeLargeRegion(fb::Attachment& attachment, int year, const WritePr
     fb::Transaction tr(attachment);
     tr.start();
     writeCodifier(tr);
-    writeTableMetadata(tr);
+    fb::Statement theme(tr, "insert into GRPNAME (A, B, PERIOD) values (?, ?, ?)");
+    theme.execute({kTheme, text("Крупный регион (квартальная отчётность)"), text("кв")});
+    for (const TableSpec& spec : kTables) writeTableMetadata(tr, spec);
     const std::size_t rows = writeReports(tr, year, progress);
     tr.commit();
     return rows;

@@ -94,7 +94,6 @@ TEST(PeriodTable, SqlConditions) {
     EXPECT_EQ(tblPeriodCondition({"01", "02"}, false), " and (period='01 ' or period='02 ')");
     EXPECT_EQ(svodPeriodCondition("Iп"), " and svod.period='Iп '");
     EXPECT_EQ(paddedPeriod("год"), "год");
-    EXPECT_EQ(periodOrdinalExpression("tbl.period", {"I", "II"}), "case tbl.period when 'I  ' then 0 when 'II ' then 1 end");
 }
 
 TEST(Composition, MembersOfARecord) {

@@ -153,6 +153,39 @@ TEST(ConsolidationRun, HalfYearsCombinedLikeEveryPeriodicity) {
     }
 }
 
+TEST(ConsolidationRun, ThePeriodsEachMemberReportedWhateverElseTheTablesHold) {
+    std::vector<std::string> setup;
+    // Codes that begin as members' codes do and are none: shorter and longer.
+    for (const char* lpu : {"0101", "01010", "0101011"})
+        setup.push_back(std::string("insert into tbl (ntbl, lpu, period, god, \"ROW\", tipsvoda, n3, n4, n5, n6, n7) "
+                                    "select ntbl, '") + lpu + "', period, god, \"ROW\", tipsvoda, n3, n4, n5, n6, n7 "
+                                    "from tbl where ntbl=1 and lpu='010101'");
+    // Members without their first or their last quarter.
+    setup.push_back("delete from tbl where ntbl=1 and lpu='010102' and period='I  '");
+    setup.push_back("delete from tbl where ntbl=1 and lpu='010103' and period='IV '");
+    // A summary table with rules of its own over two tables: a month missing
+    // in one table is still reported in the other (010201 reports both
+    // tables, the first without January), or missing in both.
+    setup.push_back("update columns set countas='beg' where tbl=307 and eng='n3'");
+    setup.push_back("update columns set countas='end' where tbl=307 and eng='n4'");
+    setup.push_back("update columns set countas='avg' where tbl=307 and eng='n5'");
+    setup.push_back("insert into tbl (ntbl, lpu, period, god, \"ROW\", tipsvoda, n3, n4, n5) select 7, '010201', period, god, "
+                    "\"ROW\", tipsvoda, n3, n4, n5 from tbl where ntbl=7 and lpu='010101' and period in ('02 ', '03 ')");
+    setup.push_back("delete from tbl where ntbl=7 and lpu='010101' and period='01 '");
+    setup.push_back("delete from tbl where ntbl in (7, 9) and lpu='010301' and period='03 '");
+    SvodDemo d(setup);
+    ConsolidationRun run(d.dm);
+
+    ASSERT_EQ(run.run(d.request(1, "010100", "год")).outcome, Outcome::Built);
+    expectSameFigures(svodFigures(d, 1, "010100", "год", d.year), table1(d, institutionsOf(d, {"01"}), kQuarters),
+                      "table 1", {14, 15});
+
+    const auto all = institutionsOf(d, {"01", "02", "03", "04", "05"});
+    ASSERT_EQ(run.run(d.request(307, "011166", "I", 0, RunMode::TableGroup)).outcome, Outcome::Built);
+    expectSameFigures(svodFigures(d, 307, "011166", "I", d.year),
+                      expectedFigures(d, {7, 9}, all, months(1, 3), d.year, demoRules(d, 307)), "summary table 307");
+}
+
 TEST(ConsolidationRun, SingleRowDetailsTotalsAndDistricts) {
     SvodDemo d;
     const auto north = institutionsOf(d, {"01", "02", "03"});
