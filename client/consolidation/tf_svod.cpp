@@ -14,6 +14,7 @@
 #include "ui/cursor_guard.h"
 #include "workspace/grid/data_grid.h"
 #include "workspace/grid/table_grid_builder.h"
+#include "workspace/form_placement.h"
 #include "workspace/main_menu.h"
 #include "workspace/period_panel.h"
 #include "workspace/period_rules.h"
@@ -437,6 +438,7 @@ void TfSvod::done(int result) {
         return;
     }
     gridLeft();
+    workspace::saveWindowGeometry(*this, kPlacementKey);
     DBGrid1->setDataSource(nullptr);
     // TEMP is cleaned as before a run; what the window opened is closed, whatever fails.
     data::TfDM& dm = main_.dataModule();

@@ -64,6 +64,8 @@ class TfSvod : public QDialog {
     Q_OBJECT
 public:
     static constexpr int kMinWidth = 800;
+    // Where the window stood and its size, kept between runs.
+    static constexpr const char* kPlacementKey = "TfSvod/geometry";
     static constexpr int kMinHeight = 400;
 
     TfSvod(workspace::TfMain& main, RunMode mode, SvodServices services, QWidget* parent = nullptr);

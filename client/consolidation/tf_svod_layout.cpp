@@ -4,6 +4,7 @@
 #include "data/data_module.h"
 #include "settings/codifier_grid.h"
 #include "workspace/grid/data_grid.h"
+#include "workspace/form_placement.h"
 #include "workspace/main_menu.h"
 #include "workspace/period_panel.h"
 #include "workspace/tf_main.h"
@@ -186,6 +187,7 @@ void TfSvod::buildWindow() {
     layout->addWidget(pnlTop);
     layout->addWidget(DBGrid1, 1);
     resize(kMinWidth + 100, 640);
+    workspace::restoreWindowGeometry(*this, kPlacementKey);
 }
 
 void TfSvod::wire() {

@@ -2,6 +2,8 @@
 
 #include "startup/placement_store.h"
 
+#include <QWidget>
+
 #include <algorithm>
 
 namespace vexo::workspace {
@@ -37,6 +39,14 @@ void MainPlacement::save() const {
     s->setValue("compactBarVisible", compactBarVisible);
     s->endGroup();
     s->sync();
+}
+
+void restoreWindowGeometry(QWidget& window, const char* key) {
+    window.restoreGeometry(startup::placementStore()->value(key).toByteArray());
+}
+
+void saveWindowGeometry(const QWidget& window, const char* key) {
+    startup::placementStore()->setValue(key, window.saveGeometry());
 }
 
 }  // namespace vexo::workspace

@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 
+class QWidget;
+
 namespace vexo::workspace {
 
 // What the main window remembers between runs in the form-placement store.
@@ -24,5 +26,9 @@ struct MainPlacement {
     static MainPlacement load();
     void save() const;
 };
+
+// A window's place and size kept between runs under `key` ("TfLog/geometry").
+void restoreWindowGeometry(QWidget& window, const char* key);
+void saveWindowGeometry(const QWidget& window, const char* key);
 
 }  // namespace vexo::workspace

@@ -1,6 +1,7 @@
 #include "tf_log.h"
 
 #include "data/text_codec.h"
+#include "form_placement.h"
 #include "tool_glyphs.h"
 #include "ui/dialogs.h"
 
@@ -11,7 +12,6 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include "startup/placement_store.h"
 #include <QSplitter>
 #include <QStyle>
 #include <QUrl>
@@ -93,10 +93,10 @@ TfLog::TfLog(QString path, QString mode, QWidget* parent) : QDialog(parent), pat
     layout->addWidget(split, 1);
     layout->addLayout(buttons);
     resize(760, 520);
-    restoreGeometry(startup::placementStore()->value(kPlacement).toByteArray());
+    restoreWindowGeometry(*this, kPlacement);
 }
 
-TfLog::~TfLog() { startup::placementStore()->setValue(kPlacement, saveGeometry()); }
+TfLog::~TfLog() { saveWindowGeometry(*this, kPlacement); }
 
 void TfLog::setEntries(const QStringList& entries) {
     lstEntries->clear();

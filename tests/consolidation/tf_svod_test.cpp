@@ -331,6 +331,21 @@ TEST(SvodWindow, ACorrectionSurvivesEveryWayOut) {
     }
 }
 
+// The window comes back where and as large as the operator left it.
+TEST(SvodWindow, KeepsItsSizeBetweenOpenings) {
+    SvodDemo demo;
+    demo.openTable(1, "010101", "I", demo.year);
+    QSize first, second;
+    demo.drive = [&](TfSvod& w) {
+        w.resize(w.width() + 137, w.height() + 61);
+        first = w.size();
+    };
+    demo.trigger(M::SvodTable);
+    demo.drive = [&](TfSvod& w) { second = w.size(); };
+    demo.trigger(M::SvodTable);
+    EXPECT_EQ(second, first);
+}
+
 // The members' rows are named whatever the list shows: with the institutions
 // hidden from it too.
 TEST(SvodWindow, TheResultNamesItsRowsWithTheInstitutionsHidden) {
