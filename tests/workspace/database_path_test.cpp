@@ -125,7 +125,9 @@ TEST(DatabasePath, AFailedChangeKeepsTheDatabaseInUse) {
         // Told once, through the error report.
         ASSERT_EQ(ws.dialogs.messages.size(), 1);
         EXPECT_EQ(ws.dialogs.messages[0].caption, "Ошибка");
-        if (!c.message.isEmpty()) EXPECT_EQ(ws.dialogs.messages[0].text, c.message);
+        if (!c.message.isEmpty()) {
+            EXPECT_EQ(ws.dialogs.messages[0].text, c.message);
+        }
         EXPECT_EQ(ws.ini(), ini);
         EXPECT_EQ(QString::fromStdString(ws.dm.connectParams().database), database);
         EXPECT_EQ(ws.connection.databaseFolder(), ws.folder());
