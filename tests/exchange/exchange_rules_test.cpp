@@ -1,7 +1,8 @@
 // The rules of exchange files that need no database: periods and prefixes,
-// regional formats, the journals.
+// regional formats, the encoding of values, the journals.
 #include "exchange/exchange_journal.h"
 #include "exchange/exchange_periods.h"
+#include "exchange/exchange_writer.h"
 #include "exchange/regional_format.h"
 #include "qstring_print.h"
 #include "scripted_dialogs.h"
@@ -170,6 +171,41 @@ TEST_F(RegionalFormat, ParsesOnlyTheFixedForm) {
             EXPECT_FALSE(parsed.has_value()) << c.text;
         }
     }
+}
+
+TEST_F(RegionalFormat, ValuesAsTheFileCarriesThem) {
+    constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+    const struct {
+        fb::Value value;
+        const char* text;
+    } cases[] = {
+        {fb::Null{}, ""},
+        {std::int64_t(0), "0"},
+        {std::int64_t(-7), "-7"},
+        {std::int64_t(9007199254740993), "9007199254740993"},  // beyond a double's exact integers
+        {fb::Numeric{1250, 2}, "12,5"},
+        {fb::Numeric{-5, 2}, "-0,05"},
+        {fb::Numeric{999999999999999999, 2}, "9999999999999999,99"},
+        {fb::Numeric{300, 2}, "3"},
+        {fb::Numeric{0, 2}, "0"},
+        {fb::Numeric{-100, 2}, "-1"},
+        {fb::Numeric{12345, 4}, "1,2345"},
+        {fb::Numeric{kMin, 2}, "-92233720368547758,08"},
+        // More decimals than four: five, with a point, rounded half away from zero.
+        {fb::Numeric{1234567, 6}, "1.23457"},
+        {fb::Numeric{-1234565, 6}, "-1.23457"},
+        {fb::Numeric{-4, 6}, "0.00000"},
+        {fb::Numeric{5, 5}, "0.00005"},
+        {12.5, "12.50000"},
+        {-0.25, "-0.25000"},
+        {fb::Date{2008, 3, 5}, "05.03.2008 00:00:00"},
+        {fb::Timestamp{{2008, 3, 5}, 14, 7, 9, 1234}, "05.03.2008 14:07:09"},
+        {fb::Time{8, 30, 0, 0}, "30.12.1899 08:30:00"},
+        {true, "True"},
+        {std::string("I  "), "I  "},
+        {std::string(""), ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FormatExchangeValue(c.value), c.text) << c.text;
 }
 
 class Journal : public ::testing::Test {
