@@ -1,5 +1,6 @@
 // The rules of exchange files that need no database: periods and prefixes,
 // regional formats, the encoding of values, the journals.
+#include "exchange/data_export.h"
 #include "exchange/exchange_journal.h"
 #include "exchange/exchange_periods.h"
 #include "exchange/exchange_writer.h"
@@ -206,6 +207,41 @@ TEST_F(RegionalFormat, ValuesAsTheFileCarriesThem) {
         {std::string(""), ""},
     };
     for (const auto& c : cases) EXPECT_EQ(FormatExchangeValue(c.value), c.text) << c.text;
+}
+
+TEST(ExportFileName, ForbiddenCharactersBecomeBlanks) {
+    const struct {
+        const char* prefix;
+        int year;
+        const char* name;
+        const char* file;
+    } cases[] = {
+        {"01_", 2008, "Областная больница", "01_2008_Областная больница.xml"},
+        {"I_", 2024, " Больница № 1 ", "I_2024_Больница № 1.xml"},
+        {"год_", 2024, "ГБУЗ «Больница» \"Мир\"", "год_2024_ГБУЗ «Больница»  Мир .xml"},
+        {"102_", 2024, "a/b\\c:d*e?f<g>h|i", "102_2024_a b c d e f g h i.xml"},
+        {"Iп_", 2024, "two\tparts\r\n", "Iп_2024_two parts.xml"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(exportFileName(QString::fromUtf8(c.prefix), c.year, QString::fromUtf8(c.name)), QString::fromUtf8(c.file))
+            << c.file;
+    EXPECT_EQ(exportFilePath("/home/u/out", "I_", 2024, "X"), "/home/u/out/I_2024_X.xml");
+    EXPECT_EQ(exportFilePath("/home/u/out/", "I_", 2024, "X"), "/home/u/out/I_2024_X.xml");
+}
+
+TEST(ExportFileName, ConsolidatedRowsOfferedInTheDerivedThemeOnly) {
+    const struct {
+        const char* theme;
+        bool severalPeriods;
+        bool territory;
+        bool offered;
+    } cases[] = {
+        {"999", true, false, true}, {"999", false, true, true}, {"999", true, true, true},
+        {"999", false, false, false}, {"010", true, true, false}, {"999 ", false, true, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(svodOffered(c.theme, c.severalPeriods, c.territory), c.offered)
+            << c.theme << " " << c.severalPeriods << " " << c.territory;
 }
 
 class Journal : public ::testing::Test {
