@@ -279,6 +279,7 @@ TEST_F(DataExportTest, ConsolidatedRowsBeforeTheEnteredOnes) {
     QStringList expected{"SVOD", "SVOD"};
     for (qint64 i = 0; i < entered; ++i) expected << "TBL";
     EXPECT_EQ(rowElements(file("svod.xml")), expected);
+    EXPECT_EQ(test::xmllintProblems(file("svod.xml")), "");
     const QByteArray bytes = test::fileBytes(file("svod.xml"));
     EXPECT_LT(bytes.indexOf("<LPU>010300</LPU>"), bytes.indexOf("<LPU>010301</LPU>"));
     EXPECT_FALSE(bytes.contains("<LPU>010400</LPU>"));
@@ -326,6 +327,7 @@ TEST_F(DeepComposition, EveryInstitutionOfEveryLevelOnce) {
     EXPECT_EQ(result.outcome, ExportResult::Outcome::Written);
     EXPECT_EQ(result.rows, expected);
     EXPECT_EQ(rowElements(path).size(), expected);
+    EXPECT_EQ(test::xmllintProblems(path), "");
 }
 
 }  // namespace
