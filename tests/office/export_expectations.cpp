@@ -103,7 +103,9 @@ void expectForm(const ReadBack& doc, const Expected& e, const std::string& what)
     const QString text = pageText(doc.page);
     for (const QString& m : kMarkers) EXPECT_FALSE(text.contains(m)) << what << ": " << m.toStdString() << " left";
     EXPECT_TRUE(text.contains("Отчетный период: " + e.period + ".")) << what;
-    if (!e.territory.isEmpty()) EXPECT_TRUE(text.contains("Территория: " + e.territory)) << what;
+    if (!e.territory.isEmpty()) {
+        EXPECT_TRUE(text.contains("Территория: " + e.territory)) << what;
+    }
     ASSERT_FALSE(doc.tables.empty()) << what;
     const PageTable rows = dataRowsOfForm(doc.tables.back());
     if (e.wordRows.empty()) {
@@ -119,7 +121,9 @@ void expectForm(const ReadBack& doc, const Expected& e, const std::string& what)
 void expectSheet(const std::vector<QStringList>& rows, const Expected& e, const std::string& what) {
     ASSERT_GE(rows.size(), 9u) << what;
     EXPECT_EQ(rows[0].value(0), e.title) << what;
-    if (!e.territory.isEmpty()) EXPECT_EQ(rows[2].value(0), "Территория: " + e.territory) << what;
+    if (!e.territory.isEmpty()) {
+        EXPECT_EQ(rows[2].value(0), "Территория: " + e.territory) << what;
+    }
     EXPECT_EQ(rows[3].value(0), "Отчетный период: " + e.period) << what;
     ASSERT_GE(rows.size(), 9 + e.sheetRows.size()) << what;
     for (size_t r = 0; r < e.sheetRows.size(); ++r)

@@ -357,7 +357,9 @@ TEST(OfficeExport, Screenshot) {
     demo.openTable(1, "010101", "I", demo.year);
     demo.main().resize(1100, 720);
     demo.launcher().onRow = [&](int rows) {
-        if (rows == 2) EXPECT_TRUE(demo.main().grab().save(file));
+        if (rows == 2) {
+            EXPECT_TRUE(demo.main().grab().save(file));
+        }
     };
     demo.exportBy(M::ExportWord);
 }

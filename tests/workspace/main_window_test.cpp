@@ -116,7 +116,9 @@ TEST(MainWindow, DateRulesFollowTheInjectedClock) {
         EXPECT_EQ(w.periodName(), c.period) << c.day.toString().toStdString();
         EXPECT_EQ(w.year(), c.year) << c.day.toString().toStdString();
         EXPECT_EQ(w.pnlTop->imgGreeting->isVisibleTo(&w), c.greeting) << c.day.toString().toStdString();
-        if (c.greeting) EXPECT_EQ(w.pnlTop->imgGreeting->toolTip(), "С Новым Годом!");
+        if (c.greeting) {
+            EXPECT_EQ(w.pnlTop->imgGreeting->toolTip(), "С Новым Годом!");
+        }
     }
 }
 
