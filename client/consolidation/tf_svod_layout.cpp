@@ -3,6 +3,7 @@
 #include "consolidation_texts.h"
 #include "data/data_module.h"
 #include "settings/codifier_grid.h"
+#include "ui/named_controls.h"
 #include "workspace/grid/data_grid.h"
 #include "workspace/form_placement.h"
 #include "workspace/main_menu.h"
@@ -30,22 +31,8 @@
 // The window's controls and their connections.
 namespace vexo::consolidation {
 
-namespace {
-
-QPushButton* button(const QString& text, const char* name, QWidget* parent) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
-
-QCheckBox* checkBox(const QString& text, const char* name, QWidget* parent) {
-    auto* b = new QCheckBox(text, parent);
-    b->setObjectName(name);
-    return b;
-}
-
-}  // namespace
+using ui::namedButton;
+using ui::namedCheckBox;
 
 void TfSvod::buildWindow() {
     setWindowTitle(texts::kWindowCaption);
@@ -75,8 +62,8 @@ void TfSvod::buildWindow() {
     DBGrid2 = new settings::CodifierGrid(dm.lpu, pnlTop);
     DBGrid2->setObjectName("DBGrid2");
     DBGrid2->setMayEdit(false, QAbstractItemView::NoEditTriggers);
-    cbShowLpu = checkBox(QStringLiteral("Показывать учреждения в списке"), "cbShowLpu", pnlTop);
-    cbSort = checkBox(QStringLiteral("По алфавиту"), "cbSort", pnlTop);
+    cbShowLpu = namedCheckBox(QStringLiteral("Показывать учреждения в списке"), "cbShowLpu", pnlTop);
+    cbSort = namedCheckBox(QStringLiteral("По алфавиту"), "cbSort", pnlTop);
     cbShowLpu->setChecked(options_.showLpu);
     cbSort->setChecked(options_.alphabetical);
 
@@ -89,7 +76,7 @@ void TfSvod::buildWindow() {
     lblSomeTbl = new QLabel(QStringLiteral("Выберите сводную таблицу:"), pnlTop);
     cbSomeTbl = new QComboBox(pnlTop);
     cbSomeTbl->setObjectName("cbSomeTbl");
-    CheckBox1 = checkBox(QStringLiteral("По всем таблицам формы"), "CheckBox1", pnlTop);
+    CheckBox1 = namedCheckBox(QStringLiteral("По всем таблицам формы"), "CheckBox1", pnlTop);
 
     Panel8 = new QWidget(pnlTop);
     Panel8->setObjectName("Panel8");
@@ -100,9 +87,9 @@ void TfSvod::buildWindow() {
     edTable->setObjectName("edTable");
     edTable->setMaxLength(4);
     for (QLineEdit* e : {edForm, edTable}) e->setFixedWidth(e->fontMetrics().horizontalAdvance("000000") + 16);
-    btnGo = button(QStringLiteral("Перейти"), "btnGo", Panel8);
-    btnPrev = button(QStringLiteral("Предыдущая таблица"), "btnPrev", Panel8);
-    btnNext = button(QStringLiteral("Следующая таблица"), "btnNext", Panel8);
+    btnGo = namedButton(QStringLiteral("Перейти"), "btnGo", Panel8);
+    btnPrev = namedButton(QStringLiteral("Предыдущая таблица"), "btnPrev", Panel8);
+    btnNext = namedButton(QStringLiteral("Следующая таблица"), "btnNext", Panel8);
     auto* nav = new QGridLayout(Panel8);
     nav->setContentsMargins(0, 0, 0, 0);
     nav->addWidget(new QLabel(QStringLiteral("Форма"), Panel8), 0, 0);
@@ -113,20 +100,20 @@ void TfSvod::buildWindow() {
     nav->addWidget(btnPrev, 1, 0, 1, 3);
     nav->addWidget(btnNext, 1, 3, 1, 2);
 
-    btnSvod = button(QStringLiteral("Сформировать"), "btnSvod", pnlTop);
+    btnSvod = namedButton(QStringLiteral("Сформировать"), "btnSvod", pnlTop);
     btnSvod->setDefault(true);
-    btnClose = button(texts::kClose, "btnClose", pnlTop);
+    btnClose = namedButton(texts::kClose, "btnClose", pnlTop);
     btnClose->setMinimumWidth(std::max(btnClose->sizeHint().width(), btnClose->fontMetrics().horizontalAdvance(texts::kStop) + 24));
-    btnLog = button(QStringLiteral("Отсутствующие территории"), "btnLog", pnlTop);
+    btnLog = namedButton(QStringLiteral("Отсутствующие территории"), "btnLog", pnlTop);
     btnLog->hide();
-    BtnConfig = button(QStringLiteral("Настройки программы"), "BtnConfig", pnlTop);
-    btnToWord = button(QStringLiteral("MS Word"), "btnToWord", pnlTop);
+    BtnConfig = namedButton(QStringLiteral("Настройки программы"), "BtnConfig", pnlTop);
+    btnToWord = namedButton(QStringLiteral("MS Word"), "btnToWord", pnlTop);
     btnToWord->setToolTip(QStringLiteral("Экспорт таблицы в MS Word"));
-    btnToExcel = button(QStringLiteral("MS Excel"), "btnToExcel", pnlTop);
+    btnToExcel = namedButton(QStringLiteral("MS Excel"), "btnToExcel", pnlTop);
     btnToExcel->setToolTip(QStringLiteral("Экспорт таблицы в MS Excel"));
-    btnToHtml = button(QStringLiteral("Internet Explorer"), "btnToHtml", pnlTop);
+    btnToHtml = namedButton(QStringLiteral("Internet Explorer"), "btnToHtml", pnlTop);
     btnToHtml->setToolTip(QStringLiteral("Экспорт таблицы в Internet Explorer"));
-    cbAlign = checkBox(QStringLiteral("Вписать таблицу в окно"), "cbAlign", pnlTop);
+    cbAlign = namedCheckBox(QStringLiteral("Вписать таблицу в окно"), "cbAlign", pnlTop);
     lWait = new QLabel(QStringLiteral("Ждите. Идет процесс..."), pnlTop);
     lWait->setObjectName("lWait");
     lWait->hide();

@@ -3,6 +3,7 @@
 #include "data/data_module.h"
 #include "export_texts.h"
 #include "settings/codifier_grid.h"
+#include "ui/named_controls.h"
 #include "workspace/tf_main.h"
 
 #include <QAbstractItemView>
@@ -21,22 +22,8 @@
 // The window's controls and their connections.
 namespace vexo::exchange {
 
-namespace {
-
-QPushButton* button(const QString& text, const char* name, QWidget* parent) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
-
-QCheckBox* checkBox(const QString& text, const char* name, QWidget* parent) {
-    auto* b = new QCheckBox(text, parent);
-    b->setObjectName(name);
-    return b;
-}
-
-}  // namespace
+using ui::namedButton;
+using ui::namedCheckBox;
 
 void TfExport::buildWindow() {
     setWindowTitle(texts::kExportCaption);
@@ -44,8 +31,8 @@ void TfExport::buildWindow() {
     DBGrid1 = new settings::CodifierGrid(main_.dataModule().lpu, this);
     DBGrid1->setObjectName("DBGrid1");
     DBGrid1->setMayEdit(false, QAbstractItemView::NoEditTriggers);
-    cbSort = checkBox(QStringLiteral("По алфавиту"), "cbSort", this);
-    cbShowLpu = checkBox(QStringLiteral("Показывать учреждения в списке"), "cbShowLpu", this);
+    cbSort = namedCheckBox(QStringLiteral("По алфавиту"), "cbSort", this);
+    cbShowLpu = namedCheckBox(QStringLiteral("Показывать учреждения в списке"), "cbShowLpu", this);
     cbShowLpu->setChecked(true);
 
     cbPeriod = new QComboBox(this);
@@ -59,9 +46,9 @@ void TfExport::buildWindow() {
 
     gbTables = new QGroupBox(QStringLiteral(" Таблицы "), this);
     gbTables->setObjectName("gbTables");
-    cbAllTables = checkBox(QStringLiteral("Выгрузить все таблицы"), "cbAllTables", gbTables);
+    cbAllTables = namedCheckBox(QStringLiteral("Выгрузить все таблицы"), "cbAllTables", gbTables);
     cbAllTables->setChecked(true);
-    btnChoice = button(QStringLiteral("Выбрать..."), "btnChoice", gbTables);
+    btnChoice = namedButton(QStringLiteral("Выбрать..."), "btnChoice", gbTables);
     btnChoice->setEnabled(false);
     auto* tables = new QHBoxLayout(gbTables);
     tables->addWidget(cbAllTables);
@@ -83,7 +70,7 @@ void TfExport::buildWindow() {
 
     edFile = new QLineEdit(this);
     edFile->setObjectName("edFile");
-    cbSvod = checkBox(QStringLiteral("Выгрузить сводные данные"), "cbSvod", this);
+    cbSvod = namedCheckBox(QStringLiteral("Выгрузить сводные данные"), "cbSvod", this);
     cbSvod->hide();
     lWait = new QLabel(texts::kWait, this);
     lWait->setObjectName("lWait");
@@ -95,12 +82,12 @@ void TfExport::buildWindow() {
     lWait->setPalette(navy);
     lWait->hide();
 
-    btnExport = button(QStringLiteral("Выгрузить"), "btnExport", this);
+    btnExport = namedButton(QStringLiteral("Выгрузить"), "btnExport", this);
     btnExport->setDefault(true);
-    btnCancel = button(texts::kCancel, "btnCancel", this);
+    btnCancel = namedButton(texts::kCancel, "btnCancel", this);
     btnCancel->setMinimumWidth(
         std::max(btnCancel->sizeHint().width(), btnCancel->fontMetrics().horizontalAdvance(texts::kStop) + 24));
-    btnLog = button(QStringLiteral("Журнал"), "btnLog", this);
+    btnLog = namedButton(QStringLiteral("Журнал"), "btnLog", this);
     btnLog->setToolTip(texts::kJournalHint);
     for (QWidget* w : {static_cast<QWidget*>(lWait), static_cast<QWidget*>(cbSvod)}) {
         QSizePolicy p = w->sizePolicy();
