@@ -37,14 +37,6 @@ SvodLauncher::SvodLauncher(workspace::TfMain& main, SvodServices services)
     main.setMenuHandler(MenuItem::SvodGroup, [this] { N49Click(); });
 }
 
-void SvodLauncher::guarded(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (...) {
-        main_.ApplicationEvents1Exception(std::current_exception());
-    }
-}
-
 void SvodLauncher::N17Click() {
     if (main_.catalogue().groups().empty()) {
         N31Click();
@@ -56,11 +48,11 @@ void SvodLauncher::N17Click() {
 }
 
 void SvodLauncher::N31Click() {
-    guarded([this] { start(RunMode::CurrentTable); });
+    main_.guarded([this] { start(RunMode::CurrentTable); });
 }
 
 void SvodLauncher::N49Click() {
-    guarded([this] { start(RunMode::TableGroup); });
+    main_.guarded([this] { start(RunMode::TableGroup); });
 }
 
 void SvodLauncher::start(RunMode mode) {

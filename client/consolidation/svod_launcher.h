@@ -45,7 +45,6 @@ private:
     void start(RunMode mode);
     // The main window's part: the window shown, and the workspace given back.
     void btnSvodClick(RunMode mode);
-    void guarded(const std::function<void()>& action);
 
     workspace::TfMain& main_;
     SvodServices services_;

@@ -120,17 +120,9 @@ std::vector<QWidget*> TfSvod::locked() const {
             btnToWord, btnToExcel, btnToHtml, BtnConfig, menuBar};
 }
 
-void TfSvod::guarded(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (...) {
-        main_.ApplicationEvents1Exception(std::current_exception());
-    }
-}
-
 void TfSvod::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (!prepared_) guarded([this] { FormShow(); });
+    if (!prepared_) main_.guarded([this] { FormShow(); });
 }
 
 void TfSvod::FormShow() {
@@ -235,7 +227,7 @@ void TfSvod::listOptionsChanged() {
     options_.showLpu = cbShowLpu->isChecked();
     options_.alphabetical = cbSort->isChecked();
     options_.save();
-    if (prepared_ && !syncing_) guarded([this] { openCodifier(currentCode()); });
+    if (prepared_ && !syncing_) main_.guarded([this] { openCodifier(currentCode()); });
 }
 
 RunRequest TfSvod::request(bool navigation) const {
@@ -255,7 +247,7 @@ RunRequest TfSvod::request(bool navigation) const {
 
 void TfSvod::btnSvodClick() {
     if (running_ || !prepared_) return;
-    guarded([this] { consolidate(false); });
+    main_.guarded([this] { consolidate(false); });
 }
 
 void TfSvod::consolidate(bool navigation) {
@@ -356,7 +348,7 @@ void TfSvod::refreshNavigation() {
 
 void TfSvod::moveAndConsolidate(const std::function<bool()>& move) {
     if (running_ || !prepared_ || !derived_) return;
-    guarded([&] {
+    main_.guarded([&] {
         const int year = RxSEdit1->value();
         const QString record = currentCode();
         const bool moved = move();
@@ -386,7 +378,7 @@ void TfSvod::btnNextClick() {
 void TfSvod::yearChanged(int year) {
     if (!prepared_ || syncing_ || running_ || !derived_) return;
     // In the derived tables the main window follows the year.
-    guarded([&] {
+    main_.guarded([&] {
         workspace::PeriodPanel* panel = main_.pnlPeriod;
         if (panel->seYear->value() == year) return;
         const QString record = currentCode();
@@ -407,7 +399,7 @@ bool TfSvod::correctsByHand() const {
 
 void TfSvod::gridLeft() {
     if (running_ || !correctsByHand()) return;
-    guarded([this] {
+    main_.guarded([this] {
         if (!DBGrid1->commitEditor()) return;
         data::Dataset* ds = DBGrid1->dataSource();
         if (ds && (ds->state() == data::DatasetState::Edit || ds->state() == data::DatasetState::Insert)) ds->post();
@@ -462,7 +454,7 @@ void TfSvod::btnLogClick() {
 
 void TfSvod::exportTo(office::DocumentKind kind) {
     if (!services_.office || running_) return;
-    guarded([&] {
+    main_.guarded([&] {
         SvodExport from;
         from.grid = DBGrid1;
         from.table = &exportTable_;
@@ -484,7 +476,7 @@ void TfSvod::btnToHtmlClick() { exportTo(office::DocumentKind::WebPage); }
 
 void TfSvod::BtnConfigClick() {
     if (!services_.settings || running_) return;
-    guarded([this] {
+    main_.guarded([this] {
         const int year = RxSEdit1->value();
         const QString record = currentCode();
         services_.settings->open(settings::TFConfig::Mode::Full);
@@ -524,11 +516,11 @@ void TfSvod::launchControl(int which) {
     if (shown_ && shown_->isOpen()) shown_->refresh();
 }
 
-void TfSvod::miControlClick() { guarded([this] { launchControl(0); }); }
+void TfSvod::miControlClick() { main_.guarded([this] { launchControl(0); }); }
 
-void TfSvod::miInterFormClick() { guarded([this] { launchControl(1); }); }
+void TfSvod::miInterFormClick() { main_.guarded([this] { launchControl(1); }); }
 
-void TfSvod::miInterYearClick() { guarded([this] { launchControl(2); }); }
+void TfSvod::miInterYearClick() { main_.guarded([this] { launchControl(2); }); }
 
 void TfSvod::passToMain(bool showFormula) {
     QAction* item = main_.mainMenu().action(showFormula ? workspace::MenuItem::ShowCellFormula

@@ -170,7 +170,6 @@ private:
     void exportTo(office::DocumentKind kind);
     void launchControl(int which);
     void passToMain(bool showFormula);
-    void guarded(const std::function<void()>& action);
     // What waits while a run works.
     std::vector<QWidget*> locked() const;
 

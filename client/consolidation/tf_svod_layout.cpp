@@ -197,7 +197,7 @@ void TfSvod::wire() {
     connect(cbSort, &QCheckBox::toggled, this, [this] { listOptionsChanged(); });
     connect(cbAlign, &QCheckBox::toggled, DBGrid1, &grid::TDBGridEh::setAutoFitColWidths);
     connect(cbSomeTbl, &QComboBox::currentIndexChanged, this, [this] {
-        if (prepared_ && !syncing_) guarded([this] { chooseSummaryTable(); });
+        if (prepared_ && !syncing_) main_.guarded([this] { chooseSummaryTable(); });
     });
     connect(RxSEdit1, &QSpinBox::valueChanged, this, &TfSvod::yearChanged);
     for (const QKeySequence& keys : {QKeySequence(Qt::ALT | Qt::Key_Return), QKeySequence(Qt::ALT | Qt::Key_Enter)})
@@ -206,7 +206,7 @@ void TfSvod::wire() {
     const auto gridKey = [this](const QKeySequence& keys, const std::function<void()>& action) {
         auto* shortcut = new QShortcut(keys, DBGrid1);
         shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(shortcut, &QShortcut::activated, this, [this, action] { guarded(action); });
+        connect(shortcut, &QShortcut::activated, this, [this, action] { main_.guarded(action); });
     };
     gridKey(QKeySequence(Qt::Key_F10), [this] { launchControl(3); });
     gridKey(QKeySequence(Qt::Key_F11), [this] { passToMain(false); });

@@ -37,21 +37,13 @@ ControlLauncher::ControlLauncher(workspace::TfMain& main) : QObject(&main), main
         viewer.setEntries(entries);
         return viewer.exec() == QDialog::Accepted ? viewer.chosenEntry() : -1;
     };
-    main.setMenuHandler(MenuItem::Control, [this] { guarded([this] { launchCheck(RunMode::Check); }); });
-    main.setMenuHandler(MenuItem::AutoCalc, [this] { guarded([this] { launchCheck(RunMode::Count); }); });
-    main.setMenuHandler(MenuItem::InterFormControl, [this] { guarded([this] { launchInter(1); }); });
-    main.setMenuHandler(MenuItem::InterYearControl, [this] { guarded([this] { launchInter(2); }); });
-    main.setMenuHandler(MenuItem::AutoCalcCell, [this] { guarded([this] { calculateCell(false); }); });
-    main.setMenuHandler(MenuItem::ShowCellFormula, [this] { guarded([this] { calculateCell(true); }); });
-    main.setMenuHandler(MenuItem::ControlResults, [this] { guarded([this] { showResults(); }); });
-}
-
-void ControlLauncher::guarded(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (...) {
-        main_.ApplicationEvents1Exception(std::current_exception());
-    }
+    main.setMenuHandler(MenuItem::Control, [this] { main_.guarded([this] { launchCheck(RunMode::Check); }); });
+    main.setMenuHandler(MenuItem::AutoCalc, [this] { main_.guarded([this] { launchCheck(RunMode::Count); }); });
+    main.setMenuHandler(MenuItem::InterFormControl, [this] { main_.guarded([this] { launchInter(1); }); });
+    main.setMenuHandler(MenuItem::InterYearControl, [this] { main_.guarded([this] { launchInter(2); }); });
+    main.setMenuHandler(MenuItem::AutoCalcCell, [this] { main_.guarded([this] { calculateCell(false); }); });
+    main.setMenuHandler(MenuItem::ShowCellFormula, [this] { main_.guarded([this] { calculateCell(true); }); });
+    main.setMenuHandler(MenuItem::ControlResults, [this] { main_.guarded([this] { showResults(); }); });
 }
 
 bool ControlLauncher::begin(Kept& kept) {

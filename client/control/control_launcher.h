@@ -55,7 +55,6 @@ private:
     bool begin(Kept& kept);
     void restore(const Kept& kept);
     void run(ControlWindow& window);
-    void guarded(const std::function<void()>& action);
 
     workspace::TfMain& main_;
     ShowModal showModal_;

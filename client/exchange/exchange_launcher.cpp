@@ -31,14 +31,6 @@ void ExchangeLauncher::setImportOpener(ImportOpener opener) {
     main_.setMenuHandler(MenuItem::ImportRefs, [this] { miExchangeClick(3); });
 }
 
-void ExchangeLauncher::guarded(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (...) {
-        main_.ApplicationEvents1Exception(std::current_exception());
-    }
-}
-
 void ExchangeLauncher::miExchangeClick(int tag) {
     if (tag < 1 || tag > 3 || (tag != 1 && !importOpener_)) return;
     if (!main_.settleEditsForWindow()) return;
@@ -64,7 +56,7 @@ void ExchangeLauncher::miExchangeClick(int tag) {
             }
         }
     } restore{main_, dm.lpu->selectSql(), dm.lpuFilterMode(), dm.lpu->isFiltered()};
-    guarded([&] {
+    main_.guarded([&] {
         data::Dataset& lpu = *dm.lpu;
         lpu.close();
         lpu.setSelectSql(kInstitutionsOnly);

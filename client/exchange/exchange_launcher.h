@@ -46,7 +46,6 @@ public:
     bool OpenDataExport();
 
 private:
-    void guarded(const std::function<void()>& action);
 
     workspace::TfMain& main_;
     ImportOpener importOpener_;

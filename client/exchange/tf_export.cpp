@@ -74,17 +74,9 @@ std::vector<QWidget*> TfExport::locked() const {
     return {cbPeriod, seYear, DBGrid1, cbSort, cbShowLpu, gbTables, gbFolder, edFile, cbSvod, btnExport, btnLog};
 }
 
-void TfExport::guarded(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (...) {
-        main_.ApplicationEvents1Exception(std::current_exception());
-    }
-}
-
 void TfExport::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (!prepared_) guarded([this] { FormShow(); });
+    if (!prepared_) main_.guarded([this] { FormShow(); });
 }
 
 void TfExport::FormShow() {
@@ -99,7 +91,7 @@ void TfExport::FormShow() {
     openCodifier(consolidation::defaultCodifierRecord(main_.dataModule()));
     data::TfDM& dm = main_.dataModule();
     scroll_ = connect(dm.lpu, &data::Dataset::currentChanged, this, [this] {
-        if (!running_) guarded([this] { recompose(); });
+        if (!running_) main_.guarded([this] { recompose(); });
     });
     recompose();
 }
@@ -178,7 +170,7 @@ void TfExport::btnExportClick() {
         ui::showError(texts::kNoTableChosen);
         return;
     }
-    guarded([this] {
+    main_.guarded([this] {
         refreshSvodBox(cbPeriod->currentText());
         ExportResult result;
         {
@@ -207,7 +199,7 @@ void TfExport::btnChoiceClick() {
     chosenCondition_.clear();
     chosenList_.clear();
     chosenTables_.clear();
-    guarded([this] {
+    main_.guarded([this] {
         TFChoiceTbl chooser(main_.dataModule(), groupTables(main_.catalogue(), main_.themeCode()), this);
         chooser.setAllTablesBox(cbAllTables);
         showChooser(chooser);
@@ -224,7 +216,7 @@ void TfExport::btnFolderClick() {
                                               QDir::fromNativeSeparators(edFolder->text()));
     if (folder.isEmpty()) return;
     edFolder->setText(QDir::toNativeSeparators(folder));
-    guarded([this] { recompose(); });
+    main_.guarded([this] { recompose(); });
 }
 
 void TfExport::cbAllTablesClick() {

@@ -95,7 +95,6 @@ private:
     void recompose();
     void refreshSvodBox(const QString& periodName);
     QString currentCode() const;
-    void guarded(const std::function<void()>& action);
     std::vector<QWidget*> locked() const;
 
     workspace::TfMain& main_;

@@ -199,6 +199,9 @@ signals:
 
 public slots:
     // Every exception that reaches the application's hook.
+    // Runs an action of this window or of a window it opened; what it throws is
+    // reported as any error of the application is.
+    void guarded(const std::function<void()>& action);
     void ApplicationEvents1Exception(std::exception_ptr error);
 
     void FormShow();
@@ -266,7 +269,6 @@ private:
     void hookDataEvents();
     bool gridEvent(QObject* pane, QEvent* event);
     void navigatorClicked(int button);
-    void guarded(const std::function<void()>& action);
     void requireRights(Need need) const;
     QString newRowTerritory() const;
     QString territoryName(const QString& code) const;
