@@ -69,22 +69,17 @@ QString svodCaption(const QString& formKod, const QString& tblKod) {
 // on every way out of the run.
 class TfSvod::Busy {
 public:
-    explicit Busy(TfSvod& w) : w_(w) {
-        w_.running_ = true;
-        w_.interrupted_ = false;
+    explicit Busy(TfSvod& w) : w_(w), scope_(w.runGuard_, w.locked()) {
         w_.btnClose->setText(texts::kStop);
         w_.btnSvod->setEnabled(false);
-        for (QWidget* c : w_.locked()) c->setEnabled(false);
         w_.Gauge->setValue(0);
         w_.Gauge->show();
         w_.lWait->show();
         w_.DBGrid1->setDataSource(nullptr);
     }
     ~Busy() {
-        w_.running_ = false;
         w_.btnClose->setText(texts::kClose);
         w_.btnSvod->setEnabled(true);
-        for (QWidget* c : w_.locked()) c->setEnabled(true);
         w_.Gauge->hide();
         w_.lWait->hide();
     }
@@ -93,6 +88,7 @@ public:
 
 private:
     TfSvod& w_;
+    ui::RunGuard::Scope scope_;
     ui::HourglassCursor hourglass_;
 };
 
@@ -109,7 +105,7 @@ TfSvod::TfSvod(workspace::TfMain& main, RunMode mode, SvodServices services, QWi
     wire();
     showLog = [](workspace::TfLog& viewer) { viewer.exec(); };
     run_.progress = [this](int percent) { Gauge->setValue(percent); };
-    run_.stopRequested = [this] { return interrupted_; };
+    run_.stopRequested = [this] { return runGuard_.stopRequested(); };
     run_.letEventsRun = [] { QApplication::processEvents(); };
 }
 
@@ -246,7 +242,7 @@ RunRequest TfSvod::request(bool navigation) const {
 }
 
 void TfSvod::btnSvodClick() {
-    if (running_ || !prepared_) return;
+    if (runGuard_.running() || !prepared_) return;
     main_.guarded([this] { consolidate(false); });
 }
 
@@ -281,14 +277,14 @@ void TfSvod::consolidate(bool navigation) {
 }
 
 bool TfSvod::beforeGroupTable(const TableInfo& t, RunRequest& r) {
-    if (interrupted_) return false;
+    if (runGuard_.stopRequested()) return false;
     const workspace::CatalogueTable* current = main_.currentTableInfo();
     if (!current || current->ntbl.trimmed().toInt() != t.ntbl)
         if (!tables_.switchTo(t.ntbl)) return false;
     openSettings(true, r.lpu);
     r.table = table_;
     r.currentTable = t.ntbl;
-    return !interrupted_;
+    return !runGuard_.stopRequested();
 }
 
 void TfSvod::showResult(const RunResult& result) {
@@ -347,7 +343,7 @@ void TfSvod::refreshNavigation() {
 }
 
 void TfSvod::moveAndConsolidate(const std::function<bool()>& move) {
-    if (running_ || !prepared_ || !derived_) return;
+    if (runGuard_.running() || !prepared_ || !derived_) return;
     main_.guarded([&] {
         const int year = RxSEdit1->value();
         const QString record = currentCode();
@@ -376,7 +372,7 @@ void TfSvod::btnNextClick() {
 }
 
 void TfSvod::yearChanged(int year) {
-    if (!prepared_ || syncing_ || running_ || !derived_) return;
+    if (!prepared_ || syncing_ || runGuard_.running() || !derived_) return;
     // In the derived tables the main window follows the year.
     main_.guarded([&] {
         workspace::PeriodPanel* panel = main_.pnlPeriod;
@@ -398,7 +394,7 @@ bool TfSvod::correctsByHand() const {
 }
 
 void TfSvod::gridLeft() {
-    if (running_ || !correctsByHand()) return;
+    if (runGuard_.running() || !correctsByHand()) return;
     main_.guarded([this] {
         if (!DBGrid1->commitEditor()) return;
         data::Dataset* ds = DBGrid1->dataSource();
@@ -408,16 +404,12 @@ void TfSvod::gridLeft() {
 }
 
 void TfSvod::btnCloseClick() {
-    if (running_) {
-        interrupted_ = true;
-        return;
-    }
+    if (!runGuard_.mayLeave()) return;
     close();
 }
 
 void TfSvod::closeEvent(QCloseEvent* event) {
-    if (running_) {
-        interrupted_ = true;
+    if (!runGuard_.mayLeave()) {
         event->ignore();
         return;
     }
@@ -425,10 +417,7 @@ void TfSvod::closeEvent(QCloseEvent* event) {
 }
 
 void TfSvod::done(int result) {
-    if (running_) {
-        interrupted_ = true;
-        return;
-    }
+    if (!runGuard_.mayLeave()) return;
     gridLeft();
     workspace::saveWindowGeometry(*this, kPlacementKey);
     DBGrid1->setDataSource(nullptr);
@@ -453,7 +442,7 @@ void TfSvod::btnLogClick() {
 }
 
 void TfSvod::exportTo(office::DocumentKind kind) {
-    if (!services_.office || running_) return;
+    if (!services_.office || runGuard_.running()) return;
     main_.guarded([&] {
         SvodExport from;
         from.grid = DBGrid1;
@@ -475,7 +464,7 @@ void TfSvod::btnToExcelClick() { exportTo(office::DocumentKind::Spreadsheet); }
 void TfSvod::btnToHtmlClick() { exportTo(office::DocumentKind::WebPage); }
 
 void TfSvod::BtnConfigClick() {
-    if (!services_.settings || running_) return;
+    if (!services_.settings || runGuard_.running()) return;
     main_.guarded([this] {
         const int year = RxSEdit1->value();
         const QString record = currentCode();
@@ -496,7 +485,7 @@ void TfSvod::BtnConfigClick() {
 
 void TfSvod::launchControl(int which) {
     // The calculation (F10) works in every group, the control items in "999".
-    if (!services_.control || running_ || (which != 3 && !derived_)) return;
+    if (!services_.control || runGuard_.running() || (which != 3 && !derived_)) return;
     control::LaunchFlags flags;
     flags.fromConsolidation = true;
     flags.territory = currentCode();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/run_guard.h"
+
 #include "consolidation_run.h"
 #include "main_tables.h"
 #include "period_table.h"
@@ -72,7 +74,7 @@ public:
     ~TfSvod() override;
 
     RunMode mode() const { return mode_; }
-    bool running() const { return running_; }
+    bool running() const { return runGuard_.running(); }
     ConsolidationRun& run() { return run_; }
     const RunResult& lastResult() const { return result_; }
     // The table consolidated: the main window's, or the chosen summary table.
@@ -187,8 +189,7 @@ private:
     QPointer<data::Dataset> shown_;
     bool prepared_ = false;
     bool derived_ = false;
-    bool running_ = false;
-    bool interrupted_ = false;
+    ui::RunGuard runGuard_;
     bool syncing_ = false;
 };
 

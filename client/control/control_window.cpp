@@ -195,7 +195,7 @@ void ControlWindow::buildWindow() {
     connect(rbSource, &QRadioButton::clicked, this, &ControlWindow::RG1Click);
     connect(rbConsolidated, &QRadioButton::clicked, this, &ControlWindow::RG1Click);
     const auto changed = [this] {
-        if (prepared_ && !running_) selectionChanged();
+        if (prepared_ && !runGuard_.running()) selectionChanged();
     };
     connect(ListBox1, &QListWidget::currentRowChanged, this, changed);
     connect(ListBox2, &QListWidget::currentRowChanged, this, changed);
@@ -303,7 +303,7 @@ QListWidget* ControlWindow::visibleList() const { return consolidatedChosen() ? 
 
 void ControlWindow::RG1Click() {
     lists->setCurrentWidget(visibleList());
-    if (prepared_ && !running_) selectionChanged();
+    if (prepared_ && !runGuard_.running()) selectionChanged();
 }
 
 void ControlWindow::selectionChanged() {
@@ -353,7 +353,7 @@ bool ControlWindow::chooseDataSet(ControlScope& s) {
 }
 
 void ControlWindow::setRunning(bool on) {
-    running_ = on;
+    runGuard_.setRunning(on);
     // A progress bar paints itself at once when its value changes: reset while hidden.
     if (on) ProgressBar1->setValue(0);
     // The busy look comes with the first events the run lets in: before
@@ -403,7 +403,7 @@ void ControlWindow::hookRun(ControlRun& run) {
     eventsClock_.start();
     progressClock_.start();
     run.letEventsRun = [this] { letEventsRun(); };
-    run.interrupted = [this] { return interrupted_; };
+    run.interrupted = [this] { return runGuard_.stopRequested(); };
     run.progress = [this](int k, int ranges, int i, int size) {
         if (eventsEveryMs_ > 0 && !progressClock_.hasExpired(eventsEveryMs_)) return;
         showProgress(k, ranges, i, size);
@@ -413,7 +413,7 @@ void ControlWindow::hookRun(ControlRun& run) {
 
 void ControlWindow::letEventsRun() {
     if (eventsEveryMs_ > 0 && !eventsClock_.hasExpired(eventsEveryMs_)) return;
-    if (running_ && !busyShown_) showBusy(true);
+    if (runGuard_.running() && !busyShown_) showBusy(true);
     QApplication::processEvents();
     eventsClock_.start();
 }
@@ -429,16 +429,12 @@ void ControlWindow::keepViolations(ControlRun& run) {
 }
 
 void ControlWindow::btnExitClick() {
-    if (running_) {
-        interrupted_ = true;
-        return;
-    }
+    if (!runGuard_.mayLeave()) return;
     close();
 }
 
 void ControlWindow::closeEvent(QCloseEvent* event) {
-    if (running_) {
-        interrupted_ = true;
+    if (!runGuard_.mayLeave()) {
         event->ignore();
         return;
     }
@@ -446,10 +442,7 @@ void ControlWindow::closeEvent(QCloseEvent* event) {
 }
 
 void ControlWindow::done(int result) {
-    if (running_) {
-        interrupted_ = true;
-        return;
-    }
+    if (!runGuard_.mayLeave()) return;
     data::TfDM& dm = main_.dataModule();
     if (prepared_ && dm.lpu) dm.setLpuFiltered(lpuWasFiltered_);
     if (openedSvod_ && dm.svod) dm.svod->close();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/run_guard.h"
+
 #include "control_run.h"
 
 #include <QDialog>
@@ -56,7 +58,7 @@ class ControlWindow : public QDialog {
 public:
     ~ControlWindow() override;
 
-    bool running() const { return running_; }
+    bool running() const { return runGuard_.running(); }
     const std::vector<Violation>& violations() const { return violations_; }
     // The violation the log viewer went to (the window then closed); -1 for none.
     int chosenViolation() const { return chosen_; }
@@ -149,8 +151,7 @@ protected:
     QStringList periodCodes_;
     std::vector<Violation> violations_;
     bool prepared_ = false;
-    bool running_ = false;
-    bool interrupted_ = false;
+    ui::RunGuard runGuard_;
     bool busyShown_ = false;
 
 private:

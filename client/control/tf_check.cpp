@@ -137,8 +137,8 @@ private:
 };
 
 void TfCheck::btnCheckClick() {
-    if (running_) return;
-    interrupted_ = false;
+    if (runGuard_.running()) return;
+    runGuard_.forgetStop();
     batchClean_ = true;
     ControlScope s;
     if (!scope(s)) return;
@@ -161,7 +161,7 @@ void TfCheck::btnCheckClick() {
     } catch (...) {
         main_.ApplicationEvents1Exception(std::current_exception());
     }
-    interrupted_ = false;
+    runGuard_.forgetStop();
     if (mode_ == RunMode::Count && CheckBox1->isChecked()) close();
 }
 
@@ -188,7 +188,7 @@ void TfCheck::runBatch(ControlScope s) {
             const TableEntry entry = sourceTables_[i];
             if (entry.theme != theme || entry.table.formKod != form) continue;
             letEventsRun();
-            if (interrupted_) break;
+            if (runGuard_.stopRequested()) break;
             shown = static_cast<int>(i);
             if (busyShown_) showTable(shown);
             ControlScope table = s;
@@ -230,7 +230,7 @@ TableOutcome TfCheck::runOne(const TableEntry& entry, const ControlScope& s, boo
         writeClosingLines(out, batch);
     }
     // "Прервать" stops the batch too.
-    if (out.interrupted) interrupted_ = true;
+    if (out.interrupted) runGuard_.requestStop();
     return out;
 }
 

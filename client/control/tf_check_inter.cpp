@@ -34,8 +34,8 @@ TfCheckInter::TfCheckInter(workspace::TfMain& main, LaunchFlags flags, QWidget* 
 }
 
 void TfCheckInter::btnCheckClick() {
-    if (running_) return;
-    interrupted_ = false;
+    if (runGuard_.running()) return;
+    runGuard_.forgetStop();
     ControlScope s;
     if (!scope(s)) return;
     try {
@@ -53,7 +53,7 @@ void TfCheckInter::btnCheckClick() {
             ~Release() {
                 w.setRunning(false);
                 w.keepViolations(*w.run_);
-                w.interrupted_ = false;
+                w.runGuard_.forgetStop();
             }
         } release{*this};
         log_->open();

@@ -32,16 +32,9 @@ namespace vexo::exchange {
 // rest waits; all given back on every way out.
 class TfExport::Busy {
 public:
-    explicit Busy(TfExport& w) : w_(w) {
-        w_.running_ = true;
-        w_.interrupted_ = false;
-        w_.btnCancel->setText(texts::kStop);
-        for (QWidget* c : w_.locked()) c->setEnabled(false);
-    }
+    explicit Busy(TfExport& w) : w_(w), scope_(w.runGuard_, w.locked()) { w_.btnCancel->setText(texts::kStop); }
     ~Busy() {
-        w_.running_ = false;
         w_.btnCancel->setText(texts::kCancel);
-        for (QWidget* c : w_.locked()) c->setEnabled(true);
         w_.btnChoice->setEnabled(w_.cbAllTables->checkState() != Qt::Checked);
         w_.lWait->hide();
     }
@@ -50,6 +43,7 @@ public:
 
 private:
     TfExport& w_;
+    ui::RunGuard::Scope scope_;
     ui::HourglassCursor hourglass_;
 };
 
@@ -65,7 +59,7 @@ TfExport::TfExport(workspace::TfMain& main, QWidget* parent)
         repaint();
     };
     export_.letEventsRun = [] { QApplication::processEvents(); };
-    export_.stopRequested = [this] { return interrupted_; };
+    export_.stopRequested = [this] { return runGuard_.stopRequested(); };
 }
 
 TfExport::~TfExport() = default;
@@ -91,7 +85,7 @@ void TfExport::FormShow() {
     openCodifier(consolidation::defaultCodifierRecord(main_.dataModule()));
     data::TfDM& dm = main_.dataModule();
     scroll_ = connect(dm.lpu, &data::Dataset::currentChanged, this, [this] {
-        if (!running_) main_.guarded([this] { recompose(); });
+        if (!runGuard_.running()) main_.guarded([this] { recompose(); });
     });
     recompose();
 }
@@ -164,7 +158,7 @@ ExportRequest TfExport::request() const {
 }
 
 void TfExport::btnExportClick() {
-    if (running_ || !prepared_) return;
+    if (runGuard_.running() || !prepared_) return;
     // Grayed means tables were chosen; unticked means none were.
     if (cbAllTables->checkState() == Qt::Unchecked) {
         ui::showError(texts::kNoTableChosen);
@@ -182,10 +176,7 @@ void TfExport::btnExportClick() {
 }
 
 void TfExport::btnCancelClick() {
-    if (running_) {
-        interrupted_ = true;
-        return;
-    }
+    if (!runGuard_.mayLeave()) return;
     reject();
 }
 
@@ -195,7 +186,7 @@ void TfExport::btnLogClick() {
 }
 
 void TfExport::btnChoiceClick() {
-    if (running_) return;
+    if (runGuard_.running()) return;
     chosenCondition_.clear();
     chosenList_.clear();
     chosenTables_.clear();
@@ -211,7 +202,7 @@ void TfExport::btnChoiceClick() {
 }
 
 void TfExport::btnFolderClick() {
-    if (running_) return;
+    if (runGuard_.running()) return;
     const QString folder = main_.chooseFolder(QStringLiteral("Выберите папку для выгрузки"),
                                               QDir::fromNativeSeparators(edFolder->text()));
     if (folder.isEmpty()) return;
@@ -227,8 +218,7 @@ void TfExport::cbAllTablesClick() {
 }
 
 void TfExport::closeEvent(QCloseEvent* event) {
-    if (running_) {
-        interrupted_ = true;
+    if (!runGuard_.mayLeave()) {
         event->ignore();
         return;
     }
@@ -236,10 +226,7 @@ void TfExport::closeEvent(QCloseEvent* event) {
 }
 
 void TfExport::done(int result) {
-    if (running_) {
-        interrupted_ = true;
-        return;
-    }
+    if (!runGuard_.mayLeave()) return;
     // The codifier's moves no longer concern the window.
     disconnect(scroll_);
     QDialog::done(result);

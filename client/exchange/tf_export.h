@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/run_guard.h"
+
 #include "data_export.h"
 
 #include <QDialog>
@@ -38,7 +40,7 @@ public:
 
     // Set after a file was written; the opener returns it.
     bool exported() const { return exported_; }
-    bool running() const { return running_; }
+    bool running() const { return runGuard_.running(); }
     // The tables handed over by the chooser: its condition and its list.
     const QString& chosenCondition() const { return chosenCondition_; }
     const QString& chosenList() const { return chosenList_; }
@@ -104,8 +106,7 @@ private:
     std::vector<int> chosenTables_;
     bool territory_ = false;
     bool prepared_ = false;
-    bool running_ = false;
-    bool interrupted_ = false;
+    ui::RunGuard runGuard_;
     bool exported_ = false;
     QMetaObject::Connection scroll_;
 };

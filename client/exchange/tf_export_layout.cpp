@@ -140,13 +140,13 @@ void TfExport::wire() {
     connect(btnFolder, &QToolButton::clicked, this, &TfExport::btnFolderClick);
     connect(cbAllTables, &QCheckBox::clicked, this, &TfExport::cbAllTablesClick);
     const auto recomposed = [this] {
-        if (prepared_ && !running_) main_.guarded([this] { recompose(); });
+        if (prepared_ && !runGuard_.running()) main_.guarded([this] { recompose(); });
     };
     connect(cbPeriod, &QComboBox::currentIndexChanged, this, recomposed);
     connect(seYear, &QSpinBox::valueChanged, this, recomposed);
     // Either box reads the list anew, on the record that was current.
     const auto reopen = [this] {
-        if (prepared_ && !running_) main_.guarded([this] {
+        if (prepared_ && !runGuard_.running()) main_.guarded([this] {
             openCodifier(currentCode());
             recompose();
         });
