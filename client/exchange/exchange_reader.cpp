@@ -22,6 +22,7 @@ struct EntityGuard {
     static inline thread_local EntityGuard* current = nullptr;
     QString url;
     int line = 0, column = 0;  // where the reference stands
+    xmlTextReaderPtr reader = nullptr;
     xmlExternalEntityLoader previous;
 
     EntityGuard() : previous(xmlGetExternalEntityLoader()) {
@@ -35,12 +36,12 @@ struct EntityGuard {
     EntityGuard(const EntityGuard&) = delete;
     EntityGuard& operator=(const EntityGuard&) = delete;
 
-    static xmlParserInputPtr refuse(const char* url, const char* id, xmlParserCtxtPtr context) {
+    static xmlParserInputPtr refuse(const char* url, const char* id, xmlParserCtxtPtr) {
         if (current && current->url.isEmpty()) {
             current->url = QString::fromUtf8(url ? url : (id ? id : "?"));
-            if (context && context->input) {
-                current->line = context->input->line;
-                current->column = context->input->col;
+            if (current->reader) {
+                current->line = xmlTextReaderGetParserLineNumber(current->reader);
+                current->column = xmlTextReaderGetParserColumnNumber(current->reader);
             }
         }
         return nullptr;
@@ -157,6 +158,7 @@ ExchangeHeader ExchangeReader::read(bool references, const std::function<void(Ex
         readFile, closeFile, file.get(), QFile::encodeName(path_).constData(), nullptr, XML_PARSE_NOENT | XML_PARSE_NONET));
     if (!reader) throw ExchangeFileError(texts::kCannotOpen.arg(path_, QStringLiteral("libxml2")));
     xmlTextReaderPtr r = reader.get();
+    entities.reader = r;
     xmlTextReaderSetStructuredErrorHandler(r, onStructuredError, &fault);
 
     ExchangeHeader header;
@@ -247,6 +249,8 @@ ExchangeHeader ExchangeReader::read(bool references, const std::function<void(Ex
         if (!fault.set) fault.take(xmlGetLastError());
         const xmlChar* declared = xmlTextReaderConstEncoding(r);
         const QString encoding = declared ? QString::fromUtf8(reinterpret_cast<const char*>(declared)) : QString();
+        const int parserLine = xmlTextReaderGetParserLineNumber(r);
+        const int parserColumn = xmlTextReaderGetParserColumnNumber(r);
         reader.reset();
         file.reset();
         SourceFile source(path_, encoding);
@@ -260,7 +264,10 @@ ExchangeHeader ExchangeReader::read(bool references, const std::function<void(Ex
             line = entities.line;
             column = entities.column;
         } else if (fault.code == XML_ERR_ENTITY_LOOP) {
+            // Reported inside the entity's text: the place in the file is the parser's.
             reason = texts::kEntityLimit;
+            line = parserLine;
+            column = parserColumn;
         } else if (fault.code == XML_ERR_UNSUPPORTED_ENCODING) {
             reason = texts::kUnknownEncoding.arg(encoding.isEmpty() ? fault.message.section(' ', -1) : encoding);
         } else if (line <= 0) {
