@@ -5,6 +5,7 @@
 
 #include "data/data_module.h"
 #include "database_connection.h"
+#include "exchange/exchange_launcher.h"
 #include "error_report.h"
 #include "office/export/office_export_launcher.h"
 #include "settings/settings_launcher.h"
@@ -137,6 +138,7 @@ int runProgram(int argc, char** argv) {
     auto& office = office::OfficeExportLauncher::install(main);
     auto& settings = settings::SettingsLauncher::install(main);
     consolidation::SvodLauncher::install(main, {&control, &office, &settings});
+    exchange::ExchangeLauncher::install(main);
     app.setExceptionHook([&main](std::exception_ptr e) { main.ApplicationEvents1Exception(e); });
     single.setWindow(&main);  // the login window, while it is up, comes forward instead
 

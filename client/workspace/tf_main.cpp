@@ -59,6 +59,9 @@ TfMain::TfMain(data::TfDM& dm, startup::ErrorReport& errors, QWidget* parent)
     chooseFile_ = [this](const QString& title, const QString& folder, const QString& filter) {
         return QFileDialog::getOpenFileName(this, title, folder, filter);
     };
+    chooseFolder_ = [this](const QString& title, const QString& folder) {
+        return QFileDialog::getExistingDirectory(this, title, folder);
+    };
     buildWindow();
     wireControls();
     applyPlacement();

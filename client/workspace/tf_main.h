@@ -82,6 +82,15 @@ public:
     // An existing file chosen by the user; empty when cancelled.
     using FileChooser = std::function<QString(const QString& title, const QString& folder, const QString& filter)>;
     void setFileChooser(FileChooser chooser) { chooseFile_ = std::move(chooser); }
+    QString chooseFile(const QString& title, const QString& folder, const QString& filter) const {
+        return chooseFile_ ? chooseFile_(title, folder, filter) : QString();
+    }
+    // An existing folder chosen by the user; empty when cancelled.
+    using FolderChooser = std::function<QString(const QString& title, const QString& folder)>;
+    void setFolderChooser(FolderChooser chooser) { chooseFolder_ = std::move(chooser); }
+    QString chooseFolder(const QString& title, const QString& folder) const {
+        return chooseFolder_ ? chooseFolder_(title, folder) : QString();
+    }
 
     // State read by the grid and the launched windows.
     data::TfDM& dataModule() const { return dm_; }
@@ -285,6 +294,7 @@ private:
     Clock clock_;
     DocumentOpener openDocument_;
     FileChooser chooseFile_;
+    FolderChooser chooseFolder_;
 
     startup::UserRights rights_;
     WorkspaceSettings settings_;

@@ -1,0 +1,63 @@
+#include "regional_format.h"
+
+#include <QLocale>
+#include <QTime>
+
+#include <charconv>
+#include <cstdint>
+
+namespace vexo::exchange {
+
+QString regionalDate(const QDate& date) { return date.toString(QStringLiteral("dd.MM.yyyy")); }
+
+QString regionalDateTime(const QDateTime& when) { return when.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")); }
+
+std::optional<QDateTime> parseRegionalDateTime(const QString& text) {
+    const QString t = text.trimmed();
+    // The C locale: the formats have no names in them, and the machine's own
+    // locale must not matter. UTC: a time the clocks skipped locally is still a time.
+    const QLocale c = QLocale::c();
+    if (t.size() != 10 && t.size() != 19) return std::nullopt;
+    const QDate d = c.toDate(t.left(10), QStringLiteral("dd.MM.yyyy"));
+    if (!d.isValid()) return std::nullopt;
+    if (t.size() == 10) return QDateTime(d, QTime(0, 0), Qt::UTC);
+    if (t[10] != QLatin1Char(' ')) return std::nullopt;
+    const QTime time = c.toTime(t.mid(11), QStringLiteral("HH:mm:ss"));
+    if (!time.isValid()) return std::nullopt;
+    return QDateTime(d, time, Qt::UTC);
+}
+
+void appendRegionalNumber(std::string& out, const fb::Numeric& value) {
+    // The magnitude as unsigned, so that the smallest 64-bit value has one too.
+    const bool negative = value.units < 0;
+    std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(value.units) : static_cast<std::uint64_t>(value.units);
+    char digits[24];
+    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, magnitude);
+    (void)ec;
+    std::string_view all(digits, static_cast<size_t>(end - digits));
+    const size_t scale = value.scale > 0 ? static_cast<size_t>(value.scale) : 0;
+    std::string whole, fraction;
+    if (all.size() > scale) {
+        whole.assign(all.substr(0, all.size() - scale));
+        fraction.assign(all.substr(all.size() - scale));
+    } else {
+        whole = "0";
+        fraction.assign(scale - all.size(), '0');
+        fraction.append(all);
+    }
+    while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
+    if (negative && (whole != "0" || !fraction.empty())) out.push_back('-');
+    out.append(whole);
+    if (!fraction.empty()) {
+        out.push_back(kDecimalSeparator);
+        out.append(fraction);
+    }
+}
+
+std::string regionalNumber(const fb::Numeric& value) {
+    std::string out;
+    appendRegionalNumber(out, value);
+    return out;
+}
+
+}  // namespace vexo::exchange
