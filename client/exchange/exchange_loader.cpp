@@ -4,11 +4,14 @@
 #include "data/settings_store.h"
 #include "data/sql_text.h"
 #include "data/text_codec.h"
+#include "exchange_journal.h"
+#include "exchange_periods.h"
 #include "exchange_reader.h"
 #include "fb/error.h"
 #include "fb/statement.h"
 #include "import_texts.h"
 #include "prepared_rows.h"
+#include "regional_format.h"
 #include "row_writer.h"
 #include "startup/error_texts.h"
 #include "ui/dialogs.h"
@@ -31,7 +34,7 @@ bool connectionLost(const fb::Error& e) {
     return std::any_of(std::begin(kNetworkCodes), std::end(kNetworkCodes), [&](long c) { return e.hasCode(c); });
 }
 
-QString dateTimeText(const QDateTime& at) { return at.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")); }
+QString timeText(const QDateTime& at) { return at.toString(QStringLiteral("HH:mm:ss")); }
 
 // Rows read between two looks at the stop button.
 constexpr int kRowsPerLook = 512;
@@ -55,6 +58,9 @@ ExchangeLoader::ExchangeLoader(data::TfDM& dm, QString programFolder) : dm_(dm),
     tableTitle = [this](const QString& ntbl) {
         return dm_.scalarText("select b from tblname where ntbl=" + data::sqlQuote(ntbl));
     };
+    writeJournal = [this](const QString& path, const QDateTime& at, const QStringList& lines) {
+        appendJournal(journalPath(folder_, kImportJournal), importRecord(path, at, lines));
+    };
 }
 
 ExchangeLoader::~ExchangeLoader() = default;
@@ -77,7 +83,7 @@ ImportOutcome ExchangeLoader::load(const ImportRequest& request) {
     version_.clear();
     if (countersChanged) countersChanged();
     const QDateTime started = now();
-    appendLog(dateTimeText(started) + texts::kLoading);
+    appendLog(regionalDateTime(started) + texts::kLoading);
     if (!request.automatic) {
         data::SettingsStore settings(dm_);
         settings.shareReads();
@@ -103,7 +109,7 @@ ImportOutcome ExchangeLoader::load(const ImportRequest& request) {
         read = true;
     } catch (const Stopped&) {
         outcome.interrupted = true;
-        appendLog(now().toString(QStringLiteral("HH:mm:ss")) + texts::kInterrupted);
+        appendLog(timeText(now()) + texts::kInterrupted);
         appendLog(texts::kDots);
     } catch (...) {
         outcome.failure = std::current_exception();
@@ -197,7 +203,7 @@ void ExchangeLoader::writeRows(const ImportRequest& request, const PreparedRows&
         }
         if (stopNow()) {
             interrupted = true;
-            appendLog(now().toString(QStringLiteral("HH:mm:ss")) + texts::kInterrupted);
+            appendLog(timeText(now()) + texts::kInterrupted);
             appendLog(texts::kDots);
             break;
         }
@@ -251,7 +257,7 @@ void ExchangeLoader::rowFailed(const PreparedRows& rows, const PreparedRow& row,
 
 void ExchangeLoader::summary() {
     appendLog(texts::kDots);
-    appendLog(dateTimeText(now()));
+    appendLog(regionalDateTime(now()));
     appendLog(texts::kAddedLine + QString::number(added_));
     appendLog(texts::kUpdatedLine + QString::number(updated_));
     appendLog(texts::kErrorsLine + QString::number(errors_));
@@ -278,19 +284,8 @@ QString ExchangeLoader::institutionName(const QString& lpu) {
 }
 
 QString ExchangeLoader::periodName(const QString& code) {
-    static const QStringList kMonths{"Январь", "Февраль", "Март",     "Апрель",  "Май",    "Июнь",
-                                     "Июль",   "Август",  "Сентябрь", "Октябрь", "Ноябрь", "Декабрь"};
-    static const QStringList kQuarterCodes{"I", "II", "III", "IV"};
-    bool number = false;
-    const int month = code.toInt(&number);
-    if (number && code.size() == 2 && month >= 1 && month <= 12) return kMonths[month - 1];
-    if (const qsizetype q = kQuarterCodes.indexOf(code); q >= 0)
-        return quarterMonths_ ? QStringLiteral("За %1 месяц%2").arg((q + 1) * 3).arg(q == 0 ? "а" : "ев")
-                              : kQuarterCodes[q] + QStringLiteral(" квартал");
-    if (code == QStringLiteral("Iп")) return QStringLiteral("I полугодие");
-    if (code == QStringLiteral("IIп")) return QStringLiteral("II полугодие");
-    if (code == QStringLiteral("год")) return QStringLiteral("Весь год");
-    return code;
+    const QString name = periodNameOfCode(code, quarterMonths_);
+    return name.isEmpty() ? code : name;
 }
 
 }  // namespace vexo::exchange
