@@ -78,12 +78,13 @@ bool decimalShape(std::string_view s, int& significantDecimals) {
 }
 
 // One pass over the pattern, so that a "%" in the value stays as it is.
-Decoded refused(const QString& pattern, const QString& field, std::string_view text, const QString& extra = {}) {
+Decoded refused(const QString& pattern, std::string_view fieldName, std::string_view text, const QString& extra = {}) {
+    const QString field = QString::fromUtf8(fieldName.data(), static_cast<qsizetype>(fieldName.size()));
     const QString value = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     return {fb::Value{}, extra.isNull() ? pattern.arg(field, value) : pattern.arg(field, value, extra)};
 }
 
-Decoded exactNumber(const CatalogueColumn& c, const QString& field, std::string_view text) {
+Decoded exactNumber(const CatalogueColumn& c, std::string_view field, std::string_view text) {
     const std::string_view s = trimmed(text);
     const int decimals = -c.scale;
     int significant = 0;
@@ -103,7 +104,7 @@ Decoded exactNumber(const CatalogueColumn& c, const QString& field, std::string_
     return {fb::Value(n), {}};
 }
 
-Decoded floatingNumber(const CatalogueColumn& c, const QString& field, std::string_view text) {
+Decoded floatingNumber(const CatalogueColumn& c, std::string_view field, std::string_view text) {
     std::string s(trimmed(text));
     for (char& ch : s)
         if (ch == ',') ch = '.';
@@ -119,7 +120,7 @@ Decoded floatingNumber(const CatalogueColumn& c, const QString& field, std::stri
     return {fb::Value(v), {}};
 }
 
-Decoded textValue(const CatalogueColumn& c, const QString& field, std::string_view text) {
+Decoded textValue(const CatalogueColumn& c, std::string_view field, std::string_view text) {
     std::string bytes;
     bytes.reserve(text.size());
     bool ascii = true;
@@ -151,7 +152,7 @@ Decoded textValue(const CatalogueColumn& c, const QString& field, std::string_vi
     return {fb::Value(std::move(bytes)), {}};
 }
 
-Decoded dateValue(const CatalogueColumn& c, const QString& field, std::string_view text) {
+Decoded dateValue(const CatalogueColumn& c, std::string_view field, std::string_view text) {
     fb::Timestamp ts;
     if (c.type == ft::kTime) {
         const std::string_view s = trimmed(text);
@@ -166,7 +167,7 @@ Decoded dateValue(const CatalogueColumn& c, const QString& field, std::string_vi
     return {fb::Value(ts), {}};
 }
 
-Decoded booleanValue(const QString& field, std::string_view text) {
+Decoded booleanValue(std::string_view field, std::string_view text) {
     const QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).trimmed().toLower();
     if (s == "1" || s == "true" || s == "t") return {fb::Value(true), {}};
     if (s == "0" || s == "false" || s == "f") return {fb::Value(false), {}};
@@ -192,7 +193,7 @@ bool parseExchangeDateTime(std::string_view text, fb::Timestamp& out) {
     return true;
 }
 
-Decoded decodeExchangeValue(const CatalogueColumn& column, const QString& fieldName, std::string_view utf8) {
+Decoded decodeExchangeValue(const CatalogueColumn& column, std::string_view fieldName, std::string_view utf8) {
     if (utf8.empty()) {
         if (column.isText() && column.notNull) return {fb::Value(std::string()), {}};
         return {fb::Value{}, {}};

@@ -53,8 +53,8 @@ struct Decoded {
 // is the empty text (NULL would be refused by the server). A number that
 // does not fit, has more decimals than the column, a date that does not
 // exist, a text too long or with a character Windows-1251 lacks: refused.
-// `fieldName` is the column as the file names it.
-Decoded decodeExchangeValue(const CatalogueColumn& column, const QString& fieldName, std::string_view utf8);
+// `fieldName` is the column as the file names it (UTF-8).
+Decoded decodeExchangeValue(const CatalogueColumn& column, std::string_view fieldName, std::string_view utf8);
 
 // Text in the writer's date form as a timestamp; false when it is not one.
 bool parseExchangeDateTime(std::string_view text, fb::Timestamp& out);

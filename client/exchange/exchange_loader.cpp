@@ -102,7 +102,7 @@ ImportOutcome ExchangeLoader::load(const ImportRequest& request) {
             rows.add(std::move(row));
             if (++count % kRowsPerLook == 0 && stopNow()) throw Stopped{};
         });
-        if (rows.duplicate()) throw ExchangeFileError(*rows.duplicate());
+        if (const std::optional<QString> twice = rows.duplicate()) throw ExchangeFileError(*twice);
         appendLog(header.headerXml);
         if (request.references) version_ = header.version.value_or(QString());
         if (stopNow()) throw Stopped{};
@@ -178,22 +178,53 @@ void ExchangeLoader::writeRows(const ImportRequest& request, const PreparedRows&
     checks.institutionName = [this](const QString& lpu) { return institutionName(lpu); };
     checks.periodName = [this](const QString& code) { return periodName(code); };
 
-    for (const PreparedRow& row : rows.rows()) {
-        if (row.skipped || row.refusal || !rows.layout(row.layout).tbl) continue;
-        if (const std::optional<TblKey> key = rows.tblKey(row); key && checks.admits(*key))
-            checks.expect(*key, row.freshTipSvoda);
+    // Every row checked before the first statement: filters and rights, and
+    // what of its combination was stored before the load.
+    std::vector<RowPlan> plans(rows.rows().size());
+    // Rows of one combination come together: the checks of the first serve the next.
+    std::string combination, last;
+    RowPlan lastPlan;
+    for (size_t i = 0; i < plans.size(); ++i) {
+        const PreparedRow& row = rows.rows()[i];
+        if (row.skipped) continue;
+        if (rows.tblCombination(row, combination)) {
+            if (combination == last) {
+                plans[i].admitted = lastPlan.admitted;
+                if (lastPlan.admitted) {
+                    const RowChecks::Planned p =
+                        checks.plan(lastPlan.combination, rows.tblRowNumber(row), row.freshTipSvoda);
+                    plans[i].combination = p.combination;
+                    plans[i].mayBeStored = p.mayBeStored;
+                }
+                continue;
+            }
+            last = combination;
+        } else {
+            last.clear();
+        }
+        const std::optional<TblKey> key = rows.tblKey(row);
+        if (!key) continue;
+        if (!checks.admits(*key)) {
+            plans[i].admitted = false;
+        } else if (!row.refusal) {
+            const RowChecks::Planned p = checks.plan(*key, row.freshTipSvoda);
+            plans[i].combination = p.combination;
+            plans[i].mayBeStored = p.mayBeStored;
+        }
+        lastPlan = plans[i];
     }
 
     // One draw from the generator for every list-table row of the file.
     qint64 nextTipSvoda = 0;
     if (const int fresh = rows.freshTipSvodaCount(); fresh > 0) nextTipSvoda = dm_.nextId(fresh) - fresh + 1;
 
-    int done = 0;
-    for (const PreparedRow& row : rows.rows()) {
-        if (progressed) progressed(++done);
-        if (!row.skipped) {
+    std::vector<fb::Value> values;
+    for (size_t i = 0; i < plans.size(); ++i) {
+        const PreparedRow& row = rows.rows()[i];
+        if (progressed) progressed(static_cast<int>(i) + 1);
+        if (!row.skipped && plans[i].admitted) {
             try {
-                writeRow(rows, row, checks, writer, nextTipSvoda);
+                writeRow(rows, row, plans[i], checks, writer, nextTipSvoda, values);
             } catch (const fb::Error& e) {
                 if (connectionLost(e)) throw;
                 rowFailed(rows, row, std::current_exception());
@@ -210,19 +241,21 @@ void ExchangeLoader::writeRows(const ImportRequest& request, const PreparedRows&
     }
 }
 
-void ExchangeLoader::writeRow(const PreparedRows& rows, const PreparedRow& row, RowChecks& checks,
-                              RowWriter& writer, qint64& nextTipSvoda) {
-    const std::optional<TblKey> key = rows.tblKey(row);
-    if (key && !checks.admits(*key)) return;
+void ExchangeLoader::writeRow(const PreparedRows& rows, const PreparedRow& row, const RowPlan& plan,
+                              RowChecks& checks, RowWriter& writer, qint64& nextTipSvoda,
+                              std::vector<fb::Value>& values) {
     if (row.refusal) {
         rowFailed(rows, row, std::make_exception_ptr(AppError(row.refusal->message)));
         return;
     }
+    if (plan.combination >= 0 && !checks.mayWrite(plan.combination)) return;
     const RowLayout& layout = rows.layout(row.layout);
-    if (layout.tbl && key && !checks.mayWrite(*key, row.freshTipSvoda)) return;
-    std::vector<fb::Value> values = row.values.unpack();
-    if (row.freshTipSvoda) values[static_cast<size_t>(layout.tipSvoda)] = fb::Value(static_cast<std::int64_t>(nextTipSvoda++));
-    const RowWriter::Result result = writer.write(row.layout, layout, values);
+    const int count = row.values.fieldCount();
+    values.resize(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) values[static_cast<size_t>(i)] = row.values.get(i);
+    if (row.freshTipSvoda)
+        values[static_cast<size_t>(layout.tipSvoda)] = fb::Value(static_cast<std::int64_t>(nextTipSvoda++));
+    const RowWriter::Result result = writer.write(row.layout, layout, values, plan.mayBeStored);
     if (result == RowWriter::Result::Added) ++added_;
     else ++updated_;
     if (layout.autoinc >= 0) {

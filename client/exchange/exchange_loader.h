@@ -100,12 +100,18 @@ public:
 private:
     struct Discard {};  // the unit goes back to its savepoint
     struct Stopped {};
+    // What the checks settled for a row before the first statement.
+    struct RowPlan {
+        bool admitted = true;   // filters and rights let it through
+        int combination = -1;   // TBL: its table, year, period and institution
+        bool mayBeStored = true;
+    };
 
     void appendLog(const QString& line);
     bool stopNow();
     void writeRows(const ImportRequest& request, const PreparedRows& rows, bool& interrupted);
-    void writeRow(const PreparedRows& rows, const PreparedRow& row, RowChecks& checks, RowWriter& writer,
-                  qint64& nextTipSvoda);
+    void writeRow(const PreparedRows& rows, const PreparedRow& row, const RowPlan& plan, RowChecks& checks,
+                  RowWriter& writer, qint64& nextTipSvoda, std::vector<fb::Value>& values);
     void rowFailed(const PreparedRows& rows, const PreparedRow& row, std::exception_ptr error);
     void summary();
     void storeVersion();

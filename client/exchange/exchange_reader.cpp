@@ -101,14 +101,14 @@ bool isBlank(const char* text) {
     return true;
 }
 
-std::string nameOf(xmlTextReaderPtr r) {
+const char* nameOf(xmlTextReaderPtr r) {
     const xmlChar* n = xmlTextReaderConstName(r);
-    return n ? reinterpret_cast<const char*>(n) : std::string();
+    return n ? reinterpret_cast<const char*>(n) : "";
 }
 
-std::string valueOf(xmlTextReaderPtr r) {
+const char* valueOf(xmlTextReaderPtr r) {
     const xmlChar* v = xmlTextReaderConstValue(r);
-    return v ? reinterpret_cast<const char*>(v) : std::string();
+    return v ? reinterpret_cast<const char*>(v) : "";
 }
 
 QString escaped(const std::string& utf8) {
@@ -123,6 +123,32 @@ QString escaped(const std::string& utf8) {
         else out += ch;
     }
     return out;
+}
+
+// The text of an element: its text and CDATA, at any depth.
+void appendText(const xmlNode* node, std::string& out) {
+    for (const xmlNode* n = node->children; n; n = n->next) {
+        if (n->type == XML_TEXT_NODE || n->type == XML_CDATA_SECTION_NODE) {
+            if (n->content) out += reinterpret_cast<const char*>(n->content);
+        } else if (n->type == XML_ELEMENT_NODE) {
+            appendText(n, out);
+        }
+    }
+}
+
+// The columns of a row element: one per child element; any other child
+// node that is not blank text still makes the row one to load.
+void takeRow(const xmlNode* node, ExchangeRow& row) {
+    for (const xmlNode* n = node->children; n; n = n->next) {
+        if (n->type == XML_ELEMENT_NODE) {
+            row.hasContent = true;
+            ExchangeField& f = row.fields.emplace_back();
+            f.name = reinterpret_cast<const char*>(n->name);
+            appendText(n, f.text);
+        } else if (!(n->type == XML_TEXT_NODE && isBlank(reinterpret_cast<const char*>(n->content)))) {
+            row.hasContent = true;
+        }
+    }
 }
 
 }  // namespace
@@ -166,17 +192,15 @@ ExchangeHeader ExchangeReader::read(bool references, const std::function<void(Ex
     bool versionSeen = false;
     int versionDepth = -1;  // VERSION_SPR open, its first child not met yet
     int dataDepth = -1;     // inside the first DATA
-    ExchangeRow row;
-    bool inRow = false;
-    bool inField = false;
     int position = 0;
+    size_t columnsLastRow = 0;
 
-    int rc;
-    while ((rc = xmlTextReaderRead(r)) == 1) {
+    int rc = xmlTextReaderRead(r);
+    while (rc == 1) {
         const int type = xmlTextReaderNodeType(r);
         const int depth = xmlTextReaderDepth(r);
         if (type == XML_READER_TYPE_SIGNIFICANT_WHITESPACE || type == XML_READER_TYPE_WHITESPACE) {
-            if (inField && depth >= dataDepth + 3) row.fields.back().text += valueOf(r);
+            rc = xmlTextReaderRead(r);
             continue;
         }
         if (versionDepth >= 0 && type != XML_READER_TYPE_END_ELEMENT) {
@@ -186,63 +210,55 @@ ExchangeHeader ExchangeReader::read(bool references, const std::function<void(Ex
             versionDepth = -1;
         }
         if (type == XML_READER_TYPE_ELEMENT) {
-            const std::string name = nameOf(r);
+            const char* name = nameOf(r);
             const bool empty = xmlTextReaderIsEmptyElement(r) == 1;
             rootSeen = true;
-            if (!headerSeen && name == "HEADER") {
+            if (!headerSeen && std::strcmp(name, "HEADER") == 0) {
                 headerSeen = true;
                 xmlChar* outer = xmlTextReaderReadOuterXml(r);
                 header.headerXml = QString::fromUtf8(outer ? reinterpret_cast<const char*>(outer) : "");
                 xmlFree(outer);
             }
-            if (references && !versionSeen && name == "VERSION_SPR") {
+            if (references && !versionSeen && std::strcmp(name, "VERSION_SPR") == 0) {
                 versionSeen = true;
                 header.version = QString();
                 if (!empty) versionDepth = depth;
             }
             if (dataDepth >= 0 && depth == dataDepth + 1) {
+                // A row: its subtree alone is built, walked and let go.
                 ++header.childCount;
                 dataHasChildren = true;
-                row = ExchangeRow{name, {}, false, ++position};
-                if (empty) onRow(std::move(row));
-                else inRow = true;
+                ExchangeRow row{name, {}, false, ++position};
+                if (!empty) {
+                    const xmlNode* node = xmlTextReaderExpand(r);
+                    if (!node) {
+                        rc = -1;
+                        break;
+                    }
+                    // Rows of a table come alike: room for as many columns as the last.
+                    row.fields.reserve(columnsLastRow);
+                    takeRow(node, row);
+                    columnsLastRow = row.fields.size();
+                }
+                onRow(std::move(row));
+                rc = empty ? xmlTextReaderRead(r) : xmlTextReaderNext(r);
                 continue;
             }
-            if (inRow && depth == dataDepth + 2) {
-                row.hasContent = true;
-                row.fields.push_back(ExchangeField{name, {}});
-                inField = !empty;
-                continue;
-            }
-            if (!dataSeen && name == "DATA") {
+            if (!dataSeen && std::strcmp(name, "DATA") == 0) {
                 dataSeen = true;
                 if (!empty) dataDepth = depth;
             }
-            continue;
-        }
-        if (type == XML_READER_TYPE_END_ELEMENT) {
-            if (inField && depth == dataDepth + 2) inField = false;
-            else if (inRow && depth == dataDepth + 1) {
-                inRow = false;
-                onRow(std::move(row));
-            } else if (dataDepth >= 0 && depth == dataDepth) {
-                dataDepth = -1;
+        } else if (type == XML_READER_TYPE_END_ELEMENT) {
+            if (dataDepth >= 0 && depth == dataDepth) dataDepth = -1;
+        } else if (dataDepth >= 0 && depth == dataDepth + 1) {
+            // Text, CDATA, a comment or an instruction among the rows.
+            const bool text = type == XML_READER_TYPE_TEXT || type == XML_READER_TYPE_CDATA;
+            if (!(text && isBlank(valueOf(r)))) {
+                ++header.childCount;
+                dataHasChildren = true;
             }
-            continue;
         }
-        // Text, CDATA, comments, instructions.
-        const bool text = type == XML_READER_TYPE_TEXT || type == XML_READER_TYPE_CDATA;
-        if (dataDepth >= 0 && depth == dataDepth + 1) {
-            if (text && isBlank(reinterpret_cast<const char*>(xmlTextReaderConstValue(r)))) continue;
-            ++header.childCount;
-            dataHasChildren = true;
-            continue;
-        }
-        if (inRow && depth == dataDepth + 2) {
-            if (!(text && isBlank(reinterpret_cast<const char*>(xmlTextReaderConstValue(r))))) row.hasContent = true;
-            continue;
-        }
-        if (inField && depth >= dataDepth + 3 && text) row.fields.back().text += valueOf(r);
+        rc = xmlTextReaderRead(r);
     }
 
     if (rc != 0 || fault.set || !entities.url.isEmpty()) {

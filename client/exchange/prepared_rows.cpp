@@ -5,6 +5,8 @@
 
 #include <QDate>
 
+#include <algorithm>
+
 namespace vexo::exchange {
 
 namespace {
@@ -129,7 +131,8 @@ void PreparedRows::add(ExchangeRow&& row) {
     if (index < 0) return refused(refusal);
     const RowLayout& layout = *layouts_[static_cast<size_t>(index)];
 
-    std::vector<fb::Value> values(row.fields.size());
+    std::vector<fb::Value>& values = values_;
+    values.assign(row.fields.size(), fb::Value{});
     bool fresh = false;
     for (size_t i = 0; i < row.fields.size(); ++i) {
         const ExchangeField& f = row.fields[i];
@@ -139,8 +142,7 @@ void PreparedRows::add(ExchangeRow&& row) {
             else fresh = true;
             continue;
         }
-        Decoded d = decodeExchangeValue(table->columns[static_cast<size_t>(layout.columns[i])],
-                                        QString::fromUtf8(f.name), f.text);
+        Decoded d = decodeExchangeValue(table->columns[static_cast<size_t>(layout.columns[i])], f.name, f.text);
         if (!d.ok()) return refused(d.refusal);
         values[i] = std::move(d.value);
     }
@@ -150,30 +152,59 @@ void PreparedRows::add(ExchangeRow&& row) {
     }
     prepared.layout = index;
     prepared.freshTipSvoda = fresh;
-    if (!fresh) checkUnique(prepared, values);
+    if (!fresh) {
+        keyBytes(layout, [&](int at) { return values[static_cast<size_t>(at)]; }, keyBuffer_);
+        keyHashes_.emplace_back(std::hash<std::string>{}(keyBuffer_), static_cast<int>(rows_.size()));
+    }
     if (fresh) ++fresh_;
     prepared.values = fb::PackedRow::pack(values);
     rows_.push_back(std::move(prepared));
 }
 
-void PreparedRows::checkUnique(const PreparedRow& prepared, const std::vector<fb::Value>& values) {
-    const RowLayout& layout = *layouts_[static_cast<size_t>(prepared.layout)];
-    std::string key = layout.table->name.toStdString();
+void PreparedRows::keyBytes(const RowLayout& layout, const std::function<fb::Value(int)>& valueAt,
+                            std::string& key) const {
+    key.assign(reinterpret_cast<const char*>(&layout.table), sizeof layout.table);
     for (int at : layout.keyAt) {
-        const fb::Value& v = values[static_cast<size_t>(at)];
-        std::string part = v.is<std::string>() ? v.get<std::string>() : v.toText();
-        while (!part.empty() && part.back() == ' ') part.pop_back();
+        const fb::Value v = valueAt(at);
         key += '\x1f';
-        key += part;
+        if (v.is<std::string>()) {
+            const std::string& text = v.get<std::string>();
+            size_t end = text.size();
+            while (end > 0 && text[end - 1] == ' ') --end;
+            key.append(text, 0, end);
+        } else if (v.is<std::int64_t>()) {
+            const std::int64_t n = v.get<std::int64_t>();
+            key.append(reinterpret_cast<const char*>(&n), sizeof n);
+        } else {
+            key += v.toText();
+        }
     }
-    const auto [it, inserted] = keys_.emplace(std::move(key), prepared.position);
-    if (inserted || duplicate_) return;
+}
+
+std::optional<QString> PreparedRows::duplicate() const {
+    std::vector<std::pair<std::size_t, int>> sorted = keyHashes_;
+    std::sort(sorted.begin(), sorted.end());
+    std::optional<std::pair<int, int>> first;  // the pair whose second row comes first in the file
+    std::string a, b;
+    for (size_t i = 0; i + 1 < sorted.size(); ++i) {
+        for (size_t j = i + 1; j < sorted.size() && sorted[j].first == sorted[i].first; ++j) {
+            const PreparedRow& x = rows_[static_cast<size_t>(sorted[i].second)];
+            const PreparedRow& y = rows_[static_cast<size_t>(sorted[j].second)];
+            keyBytes(layout(x.layout), [&](int at) { return x.values.get(at); }, a);
+            keyBytes(layout(y.layout), [&](int at) { return y.values.get(at); }, b);
+            if (a == b && (!first || sorted[j].second < first->second)) first = {sorted[i].second, sorted[j].second};
+        }
+    }
+    if (!first) return std::nullopt;
+    const PreparedRow& x = rows_[static_cast<size_t>(first->first)];
+    const PreparedRow& y = rows_[static_cast<size_t>(first->second)];
+    const RowLayout& l = layout(y.layout);
     QStringList shown;
-    for (size_t k = 0; k < layout.keyAt.size(); ++k)
-        shown << layout.table->columns[static_cast<size_t>(layout.table->keys[k])].name + '=' +
-                     logText(values[static_cast<size_t>(layout.keyAt[k])]).trimmed();
-    duplicate_ = texts::kDuplicateKey.arg(tableNames_[static_cast<size_t>(prepared.layout)], shown.join(", "),
-                                          QString::number(it->second), QString::number(prepared.position));
+    for (size_t k = 0; k < l.keyAt.size(); ++k)
+        shown << l.table->columns[static_cast<size_t>(l.table->keys[k])].name + '=' +
+                     logText(y.values.get(l.keyAt[k])).trimmed();
+    return texts::kDuplicateKey.arg(tableName(y), shown.join(", "), QString::number(x.position),
+                                    QString::number(y.position));
 }
 
 QString PreparedRows::tableName(const PreparedRow& row) const {
@@ -191,6 +222,23 @@ QString PreparedRows::xml(const PreparedRow& row) const {
         back.fields.push_back({c.name.toStdString(), logText(row.values.get(static_cast<int>(i))).toStdString()});
     }
     return rowXml(back);
+}
+
+bool PreparedRows::tblCombination(const PreparedRow& row, std::string& out) const {
+    if (row.skipped || row.refusal || row.layout < 0) return false;
+    const RowLayout& layout = *layouts_[static_cast<size_t>(row.layout)];
+    if (!layout.tbl || layout.ntbl < 0 || layout.god < 0 || layout.period < 0 || layout.lpu < 0) return false;
+    out.clear();
+    for (int at : {layout.ntbl, layout.god, layout.period, layout.lpu}) {
+        out += row.values.get(at).toText();
+        out += '\x1f';
+    }
+    return true;
+}
+
+QString PreparedRows::tblRowNumber(const PreparedRow& row) const {
+    const RowLayout& layout = *layouts_[static_cast<size_t>(row.layout)];
+    return code(logText(row.values.get(layout.row)));
 }
 
 std::optional<TblKey> PreparedRows::tblKey(const PreparedRow& row) const {

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <functional>
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -65,14 +67,20 @@ public:
     const std::vector<PreparedRow>& rows() const { return rows_; }
     const RowLayout& layout(int index) const { return *layouts_.at(static_cast<size_t>(index)); }
     int refusedCount() const { return refused_; }
-    // The message refusing the file when a key occurs twice in it.
-    const std::optional<QString>& duplicate() const { return duplicate_; }
+    // Once every row is in: the message refusing the file when a key occurs
+    // twice in it (the first such pair in file order).
+    std::optional<QString> duplicate() const;
     // Rows that need a new TIPSVODA.
     int freshTipSvodaCount() const { return fresh_; }
 
     // The key of a TBL row (converted, or as written when the row was refused);
     // nullopt when it is no TBL row or lacks a key column.
     std::optional<TblKey> tblKey(const PreparedRow& row) const;
+    // Of a converted TBL row: its table, year, period and institution as
+    // bytes, to tell cheaply whether it shares them with the row before; and
+    // its row number. False for any other row.
+    bool tblCombination(const PreparedRow& row, std::string& out) const;
+    QString tblRowNumber(const PreparedRow& row) const;
     // The table's name as the file writes it.
     QString tableName(const PreparedRow& row) const;
     // The row as XML text for the log: as read for a refused row, else
@@ -82,7 +90,9 @@ public:
 private:
     int layoutFor(const CatalogueTable& table, bool tbl, const ExchangeRow& row, QString& refusal);
     void refuse(PreparedRow& prepared, ExchangeRow&& row, const QString& message);
-    void checkUnique(const PreparedRow& prepared, const std::vector<fb::Value>& values);
+    // The key of a row as bytes: the table, then each value of the key
+    // (text without the blanks that end it, numbers by their value).
+    void keyBytes(const RowLayout& layout, const std::function<fb::Value(int)>& valueAt, std::string& out) const;
 
     TableCatalogue& catalogue_;
     std::vector<PreparedRow> rows_;
@@ -91,10 +101,13 @@ private:
     // The layouts met so far, by the table's name as written and the names of
     // the column elements: rows of one table come alike.
     std::unordered_map<std::string, std::vector<std::pair<std::vector<std::string>, int>>> known_;
-    std::unordered_map<std::string, int> keys_;  // row key → position of its first row
+    // The hash of every row's key and the row's index: sorted once all are
+    // in, equal hashes are compared by their keys.
+    std::vector<std::pair<std::size_t, int>> keyHashes_;
+    std::string keyBuffer_;
+    std::vector<fb::Value> values_;
     int refused_ = 0;
     int fresh_ = 0;
-    std::optional<QString> duplicate_;
 };
 
 }  // namespace vexo::exchange

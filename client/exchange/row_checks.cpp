@@ -36,29 +36,38 @@ bool RowChecks::admits(const TblKey& key) const {
     return true;
 }
 
-const RowChecks::Stored& RowChecks::stored(const TblKey& key) {
-    const QString combination = key.combination();
-    if (const auto it = stored_.constFind(combination); it != stored_.constEnd()) return *it;
+void RowChecks::readStored(Combination& c) {
     if (!storedRows_)
         storedRows_ = std::make_unique<fb::Statement>(
-            dm_.transaction(),
-            "select \"ROW\", tipsvoda from tbl where ntbl=? and god=? and period=? and lpu=?");
-    Stored s;
-    storedRows_->execute(combinationParams(key));
+            dm_.transaction(), "select \"ROW\", tipsvoda from tbl where ntbl=? and god=? and period=? and lpu=?");
+    storedRows_->execute(combinationParams(c.key));
     while (storedRows_->fetch()) {
         QString row = data::fromCp1251(storedRows_->value(0).toText());
         while (row.endsWith(' ')) row.chop(1);
-        s.rows.insert(row);
-        if (storedRows_->value(1).toInt64() != 0) s.listRows = true;
+        c.stored.insert(row);
+        if (storedRows_->value(1).toInt64() != 0) c.storedList = true;
     }
-    return *stored_.insert(combination, s);
 }
 
-void RowChecks::removeListRows(const TblKey& key) {
-    if (!removeRows_)
-        removeRows_ = std::make_unique<fb::Statement>(
-            dm_.transaction(), "delete from tbl where ntbl=? and god=? and period=? and lpu=? and tipsvoda<>0");
-    removeRows_->execute(combinationParams(key));
+RowChecks::Planned RowChecks::plan(const TblKey& key, bool listRow) {
+    const QString name = key.combination();
+    auto it = byKey_.constFind(name);
+    if (it == byKey_.constEnd()) {
+        Combination c;
+        c.key = key;
+        readStored(c);
+        combinations_.push_back(std::move(c));
+        it = byKey_.insert(name, static_cast<int>(combinations_.size()) - 1);
+    }
+    return plan(*it, key.row, listRow);
+}
+
+RowChecks::Planned RowChecks::plan(int combination, const QString& row, bool listRow) {
+    Combination& c = combinations_.at(static_cast<size_t>(combination));
+    Planned p{combination, !listRow && c.stored.contains(row)};
+    c.fileList = c.fileList || listRow;
+    c.collides = c.collides || p.mayBeStored || (listRow && !c.stored.isEmpty());
+    return p;
 }
 
 QString RowChecks::question(const TblKey& key) const {
@@ -68,29 +77,17 @@ QString RowChecks::question(const TblKey& key) const {
     return texts::kReplaceQuestion.arg(name, title, period, key.god);
 }
 
-void RowChecks::expect(const TblKey& key, bool listRow) {
-    Expected& e = expected_[key.combination()];
-    e.rows << key.row;
-    e.listRows = e.listRows || listRow;
-}
-
-bool RowChecks::mayWrite(const TblKey& key, bool listRow) {
-    const QString combination = key.combination();
-    auto answer = answers_.find(combination);
-    if (answer == answers_.end()) {
-        // The first row of the combination: is any of its rows in the file stored?
-        const Stored& s = stored(key);
-        const Expected& e = expected_.value(combination, Expected{{key.row}, listRow});
-        bool exists = e.listRows && !s.rows.isEmpty();
-        for (const QString& row : e.rows) exists = exists || s.rows.contains(row);
-        answer = answers_.insert(combination, !exists || automatic || (ask && ask(question(key))));
+bool RowChecks::mayWrite(int combination) {
+    Combination& c = combinations_.at(static_cast<size_t>(combination));
+    if (!c.answer) c.answer = !c.collides || automatic || (ask && ask(question(c.key)));
+    if (*c.answer && c.fileList && c.storedList && !c.replaced) {
+        c.replaced = true;
+        if (!removeRows_)
+            removeRows_ = std::make_unique<fb::Statement>(
+                dm_.transaction(), "delete from tbl where ntbl=? and god=? and period=? and lpu=? and tipsvoda<>0");
+        removeRows_->execute(combinationParams(c.key));
     }
-    const bool yes = *answer;
-    if (yes && listRow && stored(key).listRows && !replaced_.contains(combination)) {
-        replaced_.insert(combination);
-        removeListRows(key);
-    }
-    return yes;
+    return *c.answer;
 }
 
 }  // namespace vexo::exchange

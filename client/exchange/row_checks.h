@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace vexo::data {
 class TfDM;
@@ -32,12 +33,12 @@ struct ImportFilters {
 };
 
 // The checks of TBL rows before they are written, and the question about
-// data already stored. The question is asked once per table, year, period
-// and institution in a load, at its first row in the file, when any of the
-// file's rows of it is already stored (a row of a list table: when any row
-// of the list is); what was stored before the load decides, not what the
-// load itself wrote. No skips every row of the combination, Yes lets them
-// all through.
+// data already stored. Every row of the file is planned before the first
+// statement, so what was stored before the load decides, never what the
+// load itself wrote. The question is asked once per table, year, period and
+// institution, at the first row of the combination, when any of the file's
+// rows of it is stored already (a row of a list table: when any row of the
+// list is); No skips every row of the combination, Yes lets them all through.
 class RowChecks {
 public:
     explicit RowChecks(data::TfDM& dm);
@@ -56,36 +57,43 @@ public:
 
     // Filters and rights: false skips the row silently.
     bool admits(const TblKey& key) const;
-    // The rows the file holds, each admitted row told once before the first
-    // is written: the question looks at all of a combination's rows.
-    void expect(const TblKey& key, bool listRow);
-    // Data already stored: false skips the row (the answer No). For the first
-    // row of a list-table combination answered Yes (or in the automatic load),
-    // the stored list rows of the combination are removed first: the file's
-    // rows replace them instead of adding to them.
-    bool mayWrite(const TblKey& key, bool listRow);
+
+    // An admitted row of the file, told before anything is written: the
+    // number of its combination, and whether the row may be stored already
+    // (a list row never is: its TIPSVODA is new). A row that may not be is
+    // inserted without the update that would look for it.
+    struct Planned {
+        int combination = -1;
+        bool mayBeStored = true;
+    };
+    Planned plan(const TblKey& key, bool listRow);
+    // Another row of a combination already planned, by its row number.
+    Planned plan(int combination, const QString& row, bool listRow);
+
+    // Whether the rows of the combination are written: asks at its first row
+    // when needed. For a list table answered Yes (or in the automatic load)
+    // the stored list rows of the combination are removed first, so that the
+    // file's rows replace them instead of adding to them.
+    bool mayWrite(int combination);
 
     // The question's text.
     QString question(const TblKey& key) const;
 
 private:
-    struct Stored {
-        QSet<QString> rows;  // "ROW" values stored before the load
-        bool listRows = false;
+    struct Combination {
+        TblKey key;                // of its first row in the file
+        QSet<QString> stored;      // row numbers stored before the load
+        bool storedList = false;   // a stored row has a TIPSVODA of its own
+        bool fileList = false;     // the file brings list rows
+        bool collides = false;     // a row of the file is stored already
+        std::optional<bool> answer;
+        bool replaced = false;
     };
-    const Stored& stored(const TblKey& key);
-    void removeListRows(const TblKey& key);
-
-    struct Expected {
-        QStringList rows;
-        bool listRows = false;
-    };
+    void readStored(Combination& c);
 
     data::TfDM& dm_;
-    QHash<QString, Expected> expected_;
-    QHash<QString, Stored> stored_;
-    QHash<QString, bool> answers_;  // asked keys and their answers
-    QSet<QString> replaced_;
+    std::vector<Combination> combinations_;
+    QHash<QString, int> byKey_;
     std::unique_ptr<fb::Statement> storedRows_;
     std::unique_ptr<fb::Statement> removeRows_;
 };

@@ -53,10 +53,11 @@ RowWriter::Prepared& RowWriter::update(int layoutId, const RowLayout& layout) {
 }
 
 RowWriter::Prepared& RowWriter::insert(int layoutId, const RowLayout& layout, const std::vector<fb::Value>& values) {
-    std::string key = std::to_string(layoutId) + ':';
+    std::string& key = insertKey_;
+    key.assign(std::to_string(layoutId)).push_back(':');
     for (const fb::Value& v : values) key += v.isNull() ? '0' : '1';
+    if (const auto found = inserts_.find(key); found != inserts_.end()) return *found->second;
     std::unique_ptr<Prepared>& slot = inserts_[key];
-    if (slot) return *slot;
     auto p = std::make_unique<Prepared>();
     QStringList names, marks;
     for (int at = 0; at < static_cast<int>(values.size()); ++at) {
@@ -72,15 +73,18 @@ RowWriter::Prepared& RowWriter::insert(int layoutId, const RowLayout& layout, co
     return *slot;
 }
 
-RowWriter::Result RowWriter::write(int layoutId, const RowLayout& layout, const std::vector<fb::Value>& values) {
+RowWriter::Result RowWriter::write(int layoutId, const RowLayout& layout, const std::vector<fb::Value>& values,
+                                   bool mayBeStored) {
     const auto run = [&](Prepared& p) {
-        params_.resize(p.order.size());
-        for (size_t i = 0; i < p.order.size(); ++i) params_[i] = values[static_cast<size_t>(p.order[i])];
-        p.statement->execute(params_);
+        for (size_t i = 0; i < p.order.size(); ++i)
+            p.statement->setParam(static_cast<int>(i), values[static_cast<size_t>(p.order[i])]);
+        p.statement->execute();
     };
-    Prepared& u = update(layoutId, layout);
-    run(u);
-    if (u.statement->rowsAffected() > 0) return Result::Updated;
+    if (mayBeStored) {
+        Prepared& u = update(layoutId, layout);
+        run(u);
+        if (u.statement->rowsAffected() > 0) return Result::Updated;
+    }
     run(insert(layoutId, layout, values));
     return Result::Added;
 }

@@ -29,7 +29,8 @@ public:
 
     enum class Result { Added, Updated };
     // `values` in the layout's order; the layout's number keys the statements.
-    Result write(int layoutId, const RowLayout& layout, const std::vector<fb::Value>& values);
+    // A row known not to be stored is inserted without the update.
+    Result write(int layoutId, const RowLayout& layout, const std::vector<fb::Value>& values, bool mayBeStored = true);
 
     // A name as SQL writes it: in double quotes, as the catalogue spells it.
     static QString quotedName(const QString& name);
@@ -42,7 +43,7 @@ private:
     fb::Transaction& transaction_;
     std::unordered_map<int, std::unique_ptr<Prepared>> updates_;
     std::unordered_map<std::string, std::unique_ptr<Prepared>> inserts_;
-    std::vector<fb::Value> params_;
+    std::string insertKey_;
 };
 
 }  // namespace vexo::exchange
