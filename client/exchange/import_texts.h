@@ -75,6 +75,24 @@ inline const QString kReferencesFailed = QStringLiteral(
     "Справочники программы не обновлены: %1\rФайл оставлен в папке upg; запись о загрузке - в журнале \"%2\".");
 inline const QString kWaitReferences = QStringLiteral("Идет обновление справочников программы.    Ждите...");
 inline const QString kNoFileName = QStringLiteral("Укажите имя файла для загрузки!");
+
+// The window.
+inline const QString kDataCaption = QStringLiteral("Загрузка данных из файла");
+inline const QString kReferenceCaption = QStringLiteral("Загрузка справочной информации");
+inline const QString kLoad = QStringLiteral("Загрузить");
+inline const QString kStop = QStringLiteral("Остановить");
+inline const QString kClose = QStringLiteral("Закрыть");
+inline const QString kLoadHint = QStringLiteral("Загружает данные из выбранного файла");
+inline const QString kJournalHint = QStringLiteral("Открывает журнал прошлых загрузок");
+inline const QString kCloseHint = QStringLiteral("Закрывает окно загрузки");
+inline const QString kFileLabel = QStringLiteral("Укажите файл, из которого будут загружены данные");
+inline const QString kChooseFileTitle = QStringLiteral("Выберите файл для загрузки");
+inline const QString kFileFilter = QStringLiteral("Файлы выгрузки (*.xml);;Все файлы (*.*)");
+inline const QString kResults = QStringLiteral("Результаты загрузки:");
+inline const QString kResultsOf = QStringLiteral("Результаты загрузки (всего записей: %1):");
+inline const QString kLoadAll = QStringLiteral("Загрузить все");
+inline const QString kLoadAllTables = QStringLiteral("Загрузить все таблицы");
+inline const QString kLoadPeriod = QStringLiteral("Загрузить период:");
 inline const QString kNoFile = QStringLiteral("Файл \"%1\" не существует!");
 
 }  // namespace vexo::exchange::texts
