@@ -89,6 +89,10 @@ TEST(ImportHostileFiles, EachFaultIsRefusedWhereItBelongs) {
         {"a view", between(row("V_TBL", {{"NTBL", "1"}})), Expect::RowRefused, texts::kNoTable.arg("V_TBL", "NTBL"),
          false, 2},
         {"no ROW", between(row("TBL", noRow)), Expect::RowRefused, texts::kNotEnoughValues.arg("TBL"), false, 2},
+        {"a character Windows-1251 lacks",
+         between("<TBL><NTBL>1</NTBL><LPU>010101</LPU><PERIOD>I</PERIOD><GOD>2008</GOD><ROW>002</ROW>"
+                 "<TIPSVODA>0</TIPSVODA><C1>&#x4E2D;</C1></TBL>"),
+         Expect::RowRefused, texts::kNot1251.arg("C1", "中", "中"), false, 2},
         // Whole rows that load.
         {"HEADER after DATA", document("<DATA>" + kGood1 + "</DATA>" + dataHeader()), Expect::Loads, {}, false, 1},
         {"SQL in a text", dataDocument(tbl(1, "010101", "I", kYear, "002", {{"C1", injection}})), Expect::Loads, {},

@@ -2,6 +2,7 @@
 // skipped, kept and taken back.
 #include "data/data_module.h"
 #include "data/settings_store.h"
+#include "exchange/exchange_catalogue.h"
 #include "exchange/import_texts.h"
 #include "import_fixture.h"
 #include "startup/user_rights.h"
@@ -319,4 +320,46 @@ TEST(ImportLoad, AManualReferenceLoadStoresTheVersionWhenKept) {
            request);
     EXPECT_EQ(f.there("select B from NASTR where A = 'VersionSpr'"), "07.03.2008");
     EXPECT_EQ(f.there("select B from SPEC where A = '001'"), "Терапия");
+}
+
+// Keys come from the catalogue: a view takes its table's key, a table
+// without one is keyed by "ID"; names reach the statements as the catalogue
+// spells them, quoted ("ROWS" the table, "ROWS" the column of CELLS).
+TEST(ImportLoad, TheCatalogueGivesKeysAndTheSpellingOfNames) {
+    ImportFixture f;
+    f.db.exec("create table NOKEY (ID integer, NAME varchar(10))");
+    f.db.exec("create view V_KODIF as select A, B from KODIF");
+    f.db.commit();
+    exchange::TableCatalogue catalogue(f.dm.transaction());
+    const exchange::CatalogueTable* noKey = catalogue.table("NOKEY");
+    ASSERT_NE(noKey, nullptr);
+    ASSERT_EQ(noKey->keys.size(), 1u);
+    EXPECT_EQ(noKey->columns[static_cast<size_t>(noKey->keys[0])].name, "ID");
+    const exchange::CatalogueTable* view = catalogue.table("V_KODIF");
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->keys.size(), 1u);
+    EXPECT_EQ(view->columns[static_cast<size_t>(view->keys[0])].name, "A");
+    const exchange::CatalogueTable* tbl = catalogue.table("TBL");
+    ASSERT_NE(tbl, nullptr);
+    QStringList keys;
+    for (int k : tbl->keys) keys << tbl->columns[static_cast<size_t>(k)].name;
+    EXPECT_EQ(keys, (QStringList{"NTBL", "GOD", "PERIOD", "LPU", "ROW", "TIPSVODA"}));
+    EXPECT_EQ(catalogue.table("NOSUCH"), nullptr);
+    EXPECT_EQ(catalogue.table("TBL; DROP"), nullptr);
+
+    ImportRequest request;
+    request.references = true;
+    const ImportOutcome o = f.load(
+        document(referenceHeader() + "<DATA>" +
+                 row("ROWS", {{"TBL", "1"}, {"A", "001"}, {"B", "Всего"}, {"C", "1"}, {"GOD", "0"}}) +
+                 row("cells", {{"autoinc", "77"}, {"tblname", "001"}, {"rows", "1,2"}, {"col", "N1"}}) +
+                 row("V_KODIF", {{"A", "010101"}, {"B", "x"}}) + row("NOKEY", {{"ID", "1"}, {"NAME", "x"}}) +
+                 "</DATA>"),
+        request);
+    ASSERT_TRUE(o.finished) << ImportFixture::failureText(o);
+    EXPECT_EQ(f.loader.added(), 2);
+    EXPECT_EQ(f.there("select B from \"ROWS\" where TBL = 1 and A = '001'"), "Всего");
+    EXPECT_EQ(f.there("select \"ROWS\" from CELLS where AUTOINC = 77"), "1,2");
+    EXPECT_TRUE(f.loader.log().contains(texts::kNotAllowed.arg("V_KODIF")));
+    EXPECT_TRUE(f.loader.log().contains(texts::kNotAllowed.arg("NOKEY")));
 }
