@@ -97,6 +97,16 @@ ExportRecord DataExport::readRecord(const QString& lpu, bool fullNames) {
     return r;
 }
 
+QString DataExport::groupCondition(const QString& group) {
+    const QString tables = QStringLiteral("select cast (ntbl as integer) from tblname where tblname.tblname=") +
+                           data::sqlQuote(group.trimmed());
+    // The numbers read once: the engine runs a subquery in the condition
+    // again for every row, which doubles the time of a large export.
+    const QStringList numbers = consolidation::queryColumn(dm_, tables + QStringLiteral(" order by 1"));
+    if (numbers.isEmpty()) return QStringLiteral(" and ntbl in (") + tables + ")";
+    return QStringLiteral(" and ntbl in (") + numbers.join(QLatin1Char(',')) + ")";
+}
+
 ExportPlan DataExport::plan(const ExportRequest& request) {
     if (request.tables == TableChoice::None || (request.tables == TableChoice::Chosen && request.chosen.empty()))
         throw AppError(texts::kNoTableChosen);
@@ -123,8 +133,7 @@ ExportPlan DataExport::plan(const ExportRequest& request) {
     const QString chosen = all ? QString() : choiceExportCondition(request.chosen);
     p.tablesValue = all ? QString() : choiceList(request.chosen);
     const QString year = QString::number(request.year);
-    const QString groupClause = QStringLiteral(" and ntbl in (select cast (ntbl as integer) from tblname where "
-                                               "tblname.tblname=") + data::sqlQuote(request.tableGroup.trimmed()) + ")";
+    const QString groupClause = all ? groupCondition(request.tableGroup) : QString();
     const QString tail = " and " + p.periodCondition + " and god=" + year;
     const QString dataCondition = "where " + likeCondition("tbl.lpu", p.record.expanded) + chosen + tail;
     QString memberCondition = "where " + likeCondition("lpu", p.record.members) + chosen + tail;

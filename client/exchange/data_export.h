@@ -113,6 +113,8 @@ public:
     ExportResult run(const ExportRequest& request);
 
 private:
+    // " and ntbl in (1,2,3)": the tables of the group, for "all tables".
+    QString groupCondition(const QString& group);
     ExportResult write(const ExportRequest& request, const ExportPlan& plan);
 
     data::TfDM& dm_;

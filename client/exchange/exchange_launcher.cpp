@@ -15,6 +15,10 @@ ExchangeLauncher& ExchangeLauncher::install(workspace::TfMain& main) {
     return *new ExchangeLauncher(main);  // owned by the main window
 }
 
+ExchangeLauncher* ExchangeLauncher::find(workspace::TfMain& main) {
+    return main.findChild<ExchangeLauncher*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
 ExchangeLauncher::ExchangeLauncher(workspace::TfMain& main) : QObject(&main), main_(main) {
     setObjectName("ExchangeLauncher");
     showModal_ = [](TfExport& window) { window.exec(); };

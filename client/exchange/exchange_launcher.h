@@ -24,6 +24,8 @@ class ExchangeLauncher : public QObject {
     Q_OBJECT
 public:
     static ExchangeLauncher& install(workspace::TfMain& main);
+    // The one installed on the main window; null before install.
+    static ExchangeLauncher* find(workspace::TfMain& main);
     explicit ExchangeLauncher(workspace::TfMain& main);
 
     static const QString kInstitutionsOnly;  // the codifier's statement around the windows

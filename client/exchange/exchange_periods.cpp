@@ -1,5 +1,6 @@
 #include "exchange_periods.h"
 
+#include "data/sql_text.h"
 #include "workspace/period_rules.h"
 
 namespace vexo::exchange {
@@ -113,7 +114,7 @@ QStringList exportPeriodCodes(const QString& periodName, const QString& periodic
 QString exportPeriodCondition(const QStringList& storedCodes) {
     if (storedCodes.isEmpty()) return {};
     QStringList comparisons;
-    for (const QString& code : storedCodes) comparisons << QStringLiteral("tbl.period='") + code + "'";
+    for (const QString& code : storedCodes) comparisons << QStringLiteral("tbl.period=") + data::sqlQuote(code);
     // A month keeps its parentheses even alone: the form the stored files were written with.
     const bool month = !storedCodes.first().isEmpty() && storedCodes.first()[0].isDigit();
     if (storedCodes.size() == 1 && !month) return QStringLiteral(" ") + comparisons.first();

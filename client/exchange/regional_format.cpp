@@ -30,28 +30,29 @@ std::optional<QDateTime> parseRegionalDateTime(const QString& text) {
 void appendRegionalNumber(std::string& out, const fb::Numeric& value) {
     // The magnitude as unsigned, so that the smallest 64-bit value has one too.
     const bool negative = value.units < 0;
-    std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(value.units) : static_cast<std::uint64_t>(value.units);
+    const std::uint64_t magnitude =
+        negative ? 0 - static_cast<std::uint64_t>(value.units) : static_cast<std::uint64_t>(value.units);
     char digits[24];
-    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, magnitude);
-    (void)ec;
-    std::string_view all(digits, static_cast<size_t>(end - digits));
+    const auto r = std::to_chars(digits, digits + sizeof digits, magnitude);
+    const size_t length = static_cast<size_t>(r.ptr - digits);
     const size_t scale = value.scale > 0 ? static_cast<size_t>(value.scale) : 0;
-    std::string whole, fraction;
-    if (all.size() > scale) {
-        whole.assign(all.substr(0, all.size() - scale));
-        fraction.assign(all.substr(all.size() - scale));
-    } else {
-        whole = "0";
-        fraction.assign(scale - all.size(), '0');
-        fraction.append(all);
+    // The fraction's digits without the zeros it ends with.
+    size_t fractionEnd = length;
+    size_t kept = scale;
+    while (kept > 0 && fractionEnd > 0 && digits[fractionEnd - 1] == '0') {
+        --fractionEnd;
+        --kept;
     }
-    while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
-    if (negative && (whole != "0" || !fraction.empty())) out.push_back('-');
-    out.append(whole);
-    if (!fraction.empty()) {
-        out.push_back(kDecimalSeparator);
-        out.append(fraction);
-    }
+    if (kept > 0 && fractionEnd == 0) kept = 0;  // more zeros than digits: the value is 0
+    if (magnitude == 0) kept = 0;
+    if (negative && magnitude != 0) out.push_back('-');
+    if (length > scale) out.append(digits, length - scale);
+    else out.push_back('0');
+    if (kept == 0) return;
+    out.push_back(kDecimalSeparator);
+    if (length < scale) out.append(scale - length, '0');
+    const size_t fractionStart = length > scale ? length - scale : 0;
+    out.append(digits + fractionStart, fractionEnd - fractionStart);
 }
 
 std::string regionalNumber(const fb::Numeric& value) {

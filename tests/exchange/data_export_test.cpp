@@ -22,9 +22,8 @@ namespace {
 
 const QString kOrder = " order by lpu,ntbl,god,period,\"ROW\"";
 
-QString groupClause(const QString& group) {
-    return " and ntbl in (select cast (ntbl as integer) from tblname where tblname.tblname='" + group + "')";
-}
+// "All tables" of a theme: their numbers, read from the catalogue once.
+QString groupClause(const QString& numbers) { return " and ntbl in (" + numbers + ")"; }
 
 // A copy of the demo database and a data module on it; message boxes answered by script.
 class DataExportTest : public ::testing::Test {
@@ -88,7 +87,7 @@ TEST_F(DataExportTest, PlansTheStatementsOfTheRequest) {
     ExportPlan p = e.plan(all);
     ASSERT_EQ(p.statements.size(), 1u);
     EXPECT_EQ(p.statements[0].table, "Tbl");
-    EXPECT_EQ(p.statements[0].select, institutionRows + groupClause("010") + kOrder);
+    EXPECT_EQ(p.statements[0].select, institutionRows + groupClause("1,2,3") + kOrder);
     EXPECT_EQ(p.prefix, "I_");
     EXPECT_EQ(p.tablesValue, "");
     EXPECT_EQ(p.territoryText, "Областная клиническая больница (010101)");
@@ -122,11 +121,11 @@ TEST_F(DataExportTest, PlansTheStatementsOfTheRequest) {
     ASSERT_EQ(p.statements.size(), 3u);
     EXPECT_EQ(p.statements[0].table, "svod");
     EXPECT_EQ(p.statements[0].select,
-              "select * from svod where lpu='010300' and period='год' and god=" + y + groupClause("999") + kOrder);
+              "select * from svod where lpu='010300' and period='год' and god=" + y + groupClause("360,420") + kOrder);
     EXPECT_EQ(p.statements[1].select,
-              "select * from svod where " + memberList + " and  svod.period='год' and god=" + y + groupClause("999") + kOrder);
+              "select * from svod where " + memberList + " and  svod.period='год' and god=" + y + groupClause("360,420") + kOrder);
     EXPECT_EQ(p.statements[2].select, "select * from tbl where " + QString(memberList).replace("lpu like", "tbl.lpu like") +
-                                          " and  tbl.period='год' and god=" + y + groupClause("999") + kOrder);
+                                          " and  tbl.period='год' and god=" + y + groupClause("360,420") + kOrder);
 
     // Chosen tables go into the consolidated rows' statements as well.
     district.tables = TableChoice::Chosen;
@@ -280,6 +279,7 @@ TEST_F(DataExportTest, ConsolidatedRowsBeforeTheEnteredOnes) {
     QStringList expected{"SVOD", "SVOD"};
     for (qint64 i = 0; i < entered; ++i) expected << "TBL";
     EXPECT_EQ(rowElements(file("svod.xml")), expected);
+    EXPECT_EQ(test::xmllintProblems(file("svod.xml")), "");
     const QByteArray bytes = test::fileBytes(file("svod.xml"));
     EXPECT_LT(bytes.indexOf("<LPU>010300</LPU>"), bytes.indexOf("<LPU>010301</LPU>"));
     EXPECT_FALSE(bytes.contains("<LPU>010400</LPU>"));
@@ -327,6 +327,7 @@ TEST_F(DeepComposition, EveryInstitutionOfEveryLevelOnce) {
     EXPECT_EQ(result.outcome, ExportResult::Outcome::Written);
     EXPECT_EQ(result.rows, expected);
     EXPECT_EQ(rowElements(path).size(), expected);
+    EXPECT_EQ(test::xmllintProblems(path), "");
 }
 
 }  // namespace

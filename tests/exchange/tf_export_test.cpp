@@ -165,6 +165,7 @@ TEST(ExportWindow, ChosenTablesAndTheThreeStatesOfTheBox) {
         EXPECT_TRUE(chosen.contains("<_TABLES_>1;3</_TABLES_>"));
         EXPECT_TRUE(chosen.contains("<NTBL>3</NTBL>"));
         EXPECT_FALSE(chosen.contains("<NTBL>2</NTBL>"));
+        EXPECT_EQ(test::xmllintProblems(path), "");
 
         // A click on the grayed box ticks it: all tables, whatever was chosen.
         w.cbAllTables->click();
@@ -175,6 +176,7 @@ TEST(ExportWindow, ChosenTablesAndTheThreeStatesOfTheBox) {
         const QByteArray all = test::fileBytes(path);
         EXPECT_TRUE(all.contains("<_TABLES_/>"));
         EXPECT_TRUE(all.contains("<NTBL>2</NTBL>"));
+        EXPECT_EQ(test::xmllintProblems(path), "");
         // Unticked again, two-state from now on.
         w.cbAllTables->click();
         EXPECT_EQ(w.cbAllTables->checkState(), Qt::Unchecked);
@@ -275,6 +277,7 @@ TEST(ExportWindow, LoadItemsCallTheImportSide) {
     demo.trigger(M::ToolImportData);
     demo.trigger(M::ImportRefs);
     EXPECT_EQ(modes, (QStringList{"base", "base", "sprav"}));
+    EXPECT_EQ(ExchangeLauncher::find(demo.main()), &demo.launcher());
     EXPECT_EQ(demo.dm.lpu->selectSql(), before);
     EXPECT_EQ(demo.launched, 0);
 }
