@@ -39,8 +39,10 @@ bool applyReferenceUpdate(data::TfDM& dm, const QString& programFolder, const Sh
     return true;
 }
 
-ImportLauncher& ImportLauncher::install(workspace::TfMain& main, ExchangeLauncher& exchange) {
-    return *new ImportLauncher(main, exchange);  // owned by the main window
+ImportLauncher& ImportLauncher::install(workspace::TfMain& main) {
+    ExchangeLauncher* exchange = ExchangeLauncher::find(main);
+    if (!exchange) exchange = &ExchangeLauncher::install(main);
+    return *new ImportLauncher(main, *exchange);  // owned by the main window
 }
 
 ImportLauncher::ImportLauncher(workspace::TfMain& main, ExchangeLauncher& exchange) : QObject(&main), main_(main) {

@@ -35,11 +35,12 @@ bool applyReferenceUpdate(data::TfDM& dm, const QString& programFolder, const Sh
 
 // The two load items of the main window ("&Загрузка данных..." F5 and its
 // tool button, "Загрузка справочников..."), opened through the exchange
-// items' handler, which also puts the codifier back afterwards.
+// items' handler (installed with it when the main window has none yet),
+// which also puts the codifier back afterwards.
 class ImportLauncher : public QObject {
     Q_OBJECT
 public:
-    static ImportLauncher& install(workspace::TfMain& main, ExchangeLauncher& exchange);
+    static ImportLauncher& install(workspace::TfMain& main);
     ImportLauncher(workspace::TfMain& main, ExchangeLauncher& exchange);
 
     void setShowModal(ShowImport show) { show_ = std::move(show); }

@@ -144,7 +144,8 @@ int runProgram(int argc, char** argv) {
     auto& office = office::OfficeExportLauncher::install(main);
     auto& settings = settings::SettingsLauncher::install(main);
     consolidation::SvodLauncher::install(main, {&control, &office, &settings});
-    exchange::ImportLauncher::install(main, exchange::ExchangeLauncher::install(main));
+    exchange::ExchangeLauncher::install(main);
+    exchange::ImportLauncher::install(main);
     app.setExceptionHook([&main](std::exception_ptr e) { main.ApplicationEvents1Exception(e); });
     single.setWindow(&main);  // the login window, while it is up, comes forward instead
 

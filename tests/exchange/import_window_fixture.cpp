@@ -23,7 +23,7 @@ ImportDemo::ImportDemo(const std::vector<std::string>& setupSql) : DemoMain(setu
         opened << path;
         return true;
     });
-    auto& imports = exchange::ImportLauncher::install(main(), exchange::ExchangeLauncher::install(main()));
+    auto& imports = exchange::ImportLauncher::install(main());
     imports.setShowModal([this](exchange::TfImport& w) {
         ++launched;
         w.showChooser = [this](exchange::TFChoiceTbl& chooser) {
