@@ -8,6 +8,7 @@
 #include <libxml/parserInternals.h>
 #include <libxml/xmlreader.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
