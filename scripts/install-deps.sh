@@ -10,6 +10,7 @@ packages=(
   qt6-base-dev fonts-dejavu-core xvfb xauth
   libpugixml-dev libzip-dev libxlsxwriter-dev
   xdg-utils libreoffice-writer-nogui libreoffice-calc-nogui  # documents opened and converted
+  libxml2-dev  # the streaming reader of exchange files
   libxml2-utils  # xmllint: the tests check the packages the client writes
   clang libclang-rt-dev  # the fuzzing build of the server library (scripts/fuzz.sh)
 )

@@ -130,6 +130,7 @@ void DatabaseConnection::connect() {
     stop_ = steps.stopped();
     if (stop_) return;
 
+    if (applyUpdatePackages) applyUpdatePackages();
     dm_.openAll();
     ready_ = true;
 }

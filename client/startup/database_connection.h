@@ -42,6 +42,9 @@ public:
 
     // Users attached to the database, for the version steps' guard.
     std::function<int()> attachedUsers;
+    // The update packages the update folder holds, applied after the version
+    // steps and before the datasets open (the reference file among them).
+    std::function<void()> applyUpdatePackages;
 
 private:
     void prepareLocalEngine();

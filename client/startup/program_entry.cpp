@@ -6,6 +6,7 @@
 #include "data/data_module.h"
 #include "database_connection.h"
 #include "exchange/exchange_launcher.h"
+#include "exchange/import_launcher.h"
 #include "error_report.h"
 #include "office/export/office_export_launcher.h"
 #include "settings/settings_launcher.h"
@@ -121,6 +122,11 @@ int runProgram(int argc, char** argv) {
     ErrorReport errors(folder);
     data::TfDM dm;
     DatabaseConnection connection(dm, folder);
+    connection.applyUpdatePackages = [&dm, &folder, &splash] {
+        // The picture stays on top of everything: the update's windows go before it.
+        if (splash && QFileInfo::exists(folder + "/upg/sprav.xml")) splash->hide();
+        exchange::applyReferenceUpdate(dm, folder);
+    };
     bool ready = false;
     try {
         ready = connection.createDataModule();
@@ -139,6 +145,7 @@ int runProgram(int argc, char** argv) {
     auto& settings = settings::SettingsLauncher::install(main);
     consolidation::SvodLauncher::install(main, {&control, &office, &settings});
     exchange::ExchangeLauncher::install(main);
+    exchange::ImportLauncher::install(main);
     app.setExceptionHook([&main](std::exception_ptr e) { main.ApplicationEvents1Exception(e); });
     single.setWindow(&main);  // the login window, while it is up, comes forward instead
 

@@ -111,6 +111,24 @@ TEST(VersionSteps, From377PassesAllThreeSteps) {
     EXPECT_TRUE(c.dialogs.messages[0].text.startsWith("Необходимо произвести обновление структуры БД.\r"));
 }
 
+// The update folder's packages come after the version steps (the reference
+// file is loaded into a database of this version) and before the datasets
+// open (they are read with what it brought).
+TEST(VersionSteps, TheUpdatePackagesFollowTheStepsAndPrecedeTheDatasets) {
+    Connected c;
+    olderDatabase(c.folder, "3.77.2");
+    c.folder.writeIni("Password=p\r\n");
+    int applied = 0;
+    c.connection.applyUpdatePackages = [&] {
+        ++applied;
+        EXPECT_EQ(data::SettingsStore(c.dm).read("Version"), QString("3.78"));
+        EXPECT_FALSE(c.dm.tblName->isOpen());
+    };
+    ASSERT_TRUE(c.connection.createDataModule());
+    EXPECT_EQ(applied, 1);
+    EXPECT_TRUE(c.dm.tblName->isOpen());
+}
+
 TEST(VersionSteps, UnknownVersionsStopWithTheirNumber) {
     for (const QString& version : {QString("3.76"), QString()}) {
         Connected c;
