@@ -53,19 +53,14 @@ const QString TfImport::kReferenceMode = QStringLiteral("sprav");
 // given back on every way out.
 class TfImport::Busy {
 public:
-    explicit Busy(TfImport& w) : w_(w) {
-        w_.running_ = true;
-        w_.stop_ = false;
+    explicit Busy(TfImport& w) : w_(w), scope_(w.runGuard_, w.locked()) {
         w_.btnLoad->setText(texts::kStop);
         w_.btnClose->setEnabled(false);
-        for (QWidget* c : w_.locked()) c->setEnabled(false);
     }
     ~Busy() {
-        w_.running_ = false;
         w_.btnLoad->setEnabled(true);
         w_.btnLoad->setText(texts::kLoad);
         w_.btnClose->setEnabled(true);
-        for (QWidget* c : w_.locked()) c->setEnabled(true);
         w_.ProgressBar1->setValue(0);
     }
     Busy(const Busy&) = delete;
@@ -73,6 +68,7 @@ public:
 
 private:
     TfImport& w_;
+    ui::RunGuard::Scope scope_;
     ui::HourglassCursor hourglass_;
 };
 
@@ -101,7 +97,7 @@ TfImport::TfImport(data::TfDM& dm, QString programFolder, workspace::TfMain* mai
     };
     loader_.progressed = [this](int value) { ProgressBar1->setValue(value); };
     loader_.letEventsRun = [this] { letEventsRun(); };
-    loader_.stopRequested = [this] { return stop_; };
+    loader_.stopRequested = [this] { return runGuard_.stopRequested(); };
     if (main_)
         loader_.tableTitle = [this, fallback = loader_.tableTitle](const QString& ntbl) {
             for (const workspace::CatalogueTable& t : main_->catalogue().tables())
@@ -223,8 +219,8 @@ std::optional<ImportFilters> TfImport::filters() const {
 }
 
 void TfImport::btnLoadClick() {
-    if (running_) {
-        stop_ = true;
+    if (runGuard_.running()) {
+        runGuard_.requestStop();
         btnLoad->setEnabled(false);
         btnClose->setEnabled(true);
         return;
@@ -282,7 +278,7 @@ void TfImport::btnLogClick() {
 }
 
 void TfImport::btnFileClick() {
-    if (running_ || !main_) return;
+    if (runGuard_.running() || !main_) return;
     const QString current = QDir::fromNativeSeparators(edFile->text().trimmed());
     const QString start = current.isEmpty() ? QDir::homePath() : QFileInfo(current).absolutePath();
     const QString chosen = main_->chooseFile(texts::kChooseFileTitle, start, texts::kFileFilter);
@@ -290,7 +286,7 @@ void TfImport::btnFileClick() {
 }
 
 void TfImport::btnChoiceClick() {
-    if (running_ || !main_) return;
+    if (runGuard_.running() || !main_) return;
     chosenTables_.clear();
     try {
         TFChoiceTbl chooser(dm_, groupTables(main_->catalogue(), main_->themeCode()), this);
@@ -325,12 +321,12 @@ void TfImport::cbAllClick() {
 }
 
 void TfImport::btnCloseClick() {
-    if (running_) return;
+    if (runGuard_.running()) return;
     accept();
 }
 
 void TfImport::closeEvent(QCloseEvent* event) {
-    if (running_) {
+    if (runGuard_.running()) {
         event->ignore();
         return;
     }
@@ -338,7 +334,7 @@ void TfImport::closeEvent(QCloseEvent* event) {
 }
 
 void TfImport::done(int result) {
-    if (running_) return;
+    if (runGuard_.running()) return;
     QDialog::done(result);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "exchange_loader.h"
+#include "ui/run_guard.h"
 
 #include <QDialog>
 #include <QElapsedTimer>
@@ -53,7 +54,7 @@ public:
 
     bool references() const { return mode_ == kReferenceMode; }
     bool automatic() const { return automatic_; }
-    bool running() const { return running_; }
+    bool running() const { return runGuard_.running(); }
     // Set when a load ran to its end; the opener returns it.
     bool finishedLoad() const { return finished_; }
     // The filters of the next load, as the controls give them (manual data
@@ -129,8 +130,7 @@ private:
     ImportOutcome outcome_;
     std::vector<int> chosenTables_;
     bool filterFilled_ = false;
-    bool running_ = false;
-    bool stop_ = false;
+    ui::RunGuard runGuard_;
     bool finished_ = false;
     bool shown_ = false;
     QElapsedTimer sinceRepaint_;

@@ -3,6 +3,7 @@
 #include "data/data_module.h"
 #include "import_texts.h"
 #include "settings/codifier_grid.h"
+#include "ui/named_controls.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -24,18 +25,8 @@ namespace vexo::exchange {
 
 namespace {
 
-QPushButton* button(const QString& text, const char* name, QWidget* parent) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
-
-QCheckBox* checkBox(const QString& text, const char* name, QWidget* parent) {
-    auto* b = new QCheckBox(text, parent);
-    b->setObjectName(name);
-    return b;
-}
+using ui::namedButton;
+using ui::namedCheckBox;
 
 QLabel* counter(const char* name, const QColor& colour, QWidget* parent) {
     auto* l = new QLabel(QStringLiteral("0"), parent);
@@ -71,14 +62,14 @@ void TfImport::buildWindow() {
     DBGrid1 = new settings::CodifierGrid(dm_.lpu, pnlFilter);
     DBGrid1->setObjectName("DBGrid1");
     DBGrid1->setMayEdit(false, QAbstractItemView::NoEditTriggers);
-    cbSort = checkBox(QStringLiteral("По алфавиту"), "cbSort", pnlFilter);
-    cbShowLpu = checkBox(QStringLiteral("Показывать учреждения в списке"), "cbShowLpu", pnlFilter);
+    cbSort = namedCheckBox(QStringLiteral("По алфавиту"), "cbSort", pnlFilter);
+    cbShowLpu = namedCheckBox(QStringLiteral("Показывать учреждения в списке"), "cbShowLpu", pnlFilter);
     cbShowLpu->setChecked(true);
     gbTables = new QGroupBox(QStringLiteral(" Таблицы "), pnlFilter);
     gbTables->setObjectName("gbTables");
-    cbAllTables = checkBox(texts::kLoadAllTables, "cbAllTables", gbTables);
+    cbAllTables = namedCheckBox(texts::kLoadAllTables, "cbAllTables", gbTables);
     cbAllTables->setChecked(true);
-    btnChoice = button(QStringLiteral("Выбрать..."), "btnChoice", gbTables);
+    btnChoice = namedButton(QStringLiteral("Выбрать..."), "btnChoice", gbTables);
     btnChoice->setEnabled(false);
     auto* tables = new QHBoxLayout(gbTables);
     tables->addWidget(cbAllTables);
@@ -113,12 +104,12 @@ void TfImport::buildWindow() {
     file->addWidget(edFile, 1);
     file->addWidget(btnFile);
 
-    btnLoad = button(texts::kLoad, "btnLoad", this);
+    btnLoad = namedButton(texts::kLoad, "btnLoad", this);
     btnLoad->setDefault(true);
     btnLoad->setToolTip(texts::kLoadHint);
     btnLoad->setMinimumWidth(
         std::max(btnLoad->sizeHint().width(), btnLoad->fontMetrics().horizontalAdvance(texts::kStop) + 24));
-    btnLog = button(QStringLiteral("Журнал"), "btnLog", this);
+    btnLog = namedButton(QStringLiteral("Журнал"), "btnLog", this);
     btnLog->setToolTip(texts::kJournalHint);
     auto* actions = new QHBoxLayout;
     actions->addWidget(btnLoad);
@@ -151,10 +142,10 @@ void TfImport::buildWindow() {
     Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
-    cbAll = checkBox(texts::kLoadAll, "cbAll", this);
+    cbAll = namedCheckBox(texts::kLoadAll, "cbAll", this);
     cbAll->setChecked(true);
     cbAll->setVisible(!references());
-    btnClose = button(texts::kClose, "btnClose", this);
+    btnClose = namedButton(texts::kClose, "btnClose", this);
     btnClose->setToolTip(texts::kCloseHint);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(cbAll);
@@ -184,7 +175,7 @@ void TfImport::wire() {
     connect(cbAllTables, &QCheckBox::clicked, this, &TfImport::cbAllTablesClick);
     // Either box reads the list anew, on the record that was current.
     const auto reopen = [this] {
-        if (filterFilled_ && !running_) openCodifier(currentCode());
+        if (filterFilled_ && !runGuard_.running()) openCodifier(currentCode());
     };
     connect(cbSort, &QCheckBox::toggled, this, reopen);
     connect(cbShowLpu, &QCheckBox::toggled, this, reopen);
