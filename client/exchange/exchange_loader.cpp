@@ -55,8 +55,11 @@ ExchangeLoader::ExchangeLoader(data::TfDM& dm, QString programFolder) : dm_(dm),
         return ui::messageBox({text, ui::kCaptionQuestion, ui::Icon::Question, ui::Buttons::YesNo, ui::Answer::No},
                               dialogParent) == ui::Answer::Yes;
     };
+    // The catalogue may keep the number padded or not: matched without its leading zeros.
     tableTitle = [this](const QString& ntbl) {
-        return dm_.scalarText("select b from tblname where ntbl=" + data::sqlQuote(ntbl));
+        QString bare = ntbl.trimmed();
+        while (bare.size() > 1 && bare.startsWith('0')) bare.remove(0, 1);
+        return dm_.scalarText("select b from tblname where trim(leading '0' from trim(ntbl))=" + data::sqlQuote(bare));
     };
     writeJournal = [this](const QString& path, const QDateTime& at, const QStringList& lines) {
         appendJournal(journalPath(folder_, kImportJournal), importRecord(path, at, lines));

@@ -101,7 +101,7 @@ TfImport::TfImport(data::TfDM& dm, QString programFolder, workspace::TfMain* mai
     if (main_)
         loader_.tableTitle = [this, fallback = loader_.tableTitle](const QString& ntbl) {
             for (const workspace::CatalogueTable& t : main_->catalogue().tables())
-                if (t.ntbl.trimmed() == ntbl) return t.title;
+                if (t.ntbl.trimmed().toInt() == ntbl.toInt()) return t.title;
             return fallback(ntbl);
         };
 }

@@ -139,7 +139,8 @@ TEST(ImportWindow, ALoadShowsItsCountersLogAndJournalAndAsksOncePerCombination) 
     demo.trigger(M::ImportData);
     const QStringList asked = demo.dialogs.texts();
     ASSERT_EQ(asked.size(), 2);
-    EXPECT_TRUE(asked[0].startsWith("Территория: Областная клиническая больница\rТаблица: ")) << asked[0];
+    EXPECT_TRUE(asked[0].startsWith(
+        "Территория: Областная клиническая больница\rТаблица: Ф.12 т.1000. Коечный фонд и движение больных\r")) << asked[0];
     EXPECT_TRUE(asked[0].endsWith(QString("\rПериод: I квартал\rГод: %1\rДанные сведения уже присутствуют в базе. "
                                           "Обновить?")
                                       .arg(demo.year)));
