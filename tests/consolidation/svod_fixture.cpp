@@ -46,13 +46,6 @@ SvodDemo::SvodDemo(const std::vector<std::string>& setupSql) : DemoMain(setupSql
     });
 }
 
-void SvodDemo::trigger(workspace::MenuItem item) {
-    QAction* action = main().mainMenu().action(item);
-    ASSERT_TRUE(action->isEnabled()) << static_cast<int>(item);
-    action->trigger();
-    QApplication::processEvents();
-}
-
 void SvodDemo::pickRecord(consolidation::TfSvod& w, const QString& code) { pickLpu(*w.DBGrid2, code); }
 
 void SvodDemo::pickPeriod(consolidation::TfSvod& w, const QString& name) { pickItem(*w.ComboBox1, name); }

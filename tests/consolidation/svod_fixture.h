@@ -43,7 +43,6 @@ struct SvodDemo : DemoMain {
     std::function<void(control::ControlWindow&)> driveControl;
     int settingsOpened = 0;
 
-    void trigger(workspace::MenuItem item);
     // In the window: the codifier record, the period by name.
     void pickRecord(consolidation::TfSvod& w, const QString& code);
     void pickPeriod(consolidation::TfSvod& w, const QString& name);

@@ -1,5 +1,6 @@
 #include "export_fixture.h"
 
+#include "chooser_driver.h"
 #include "exchange/tf_choice_tbl.h"
 #include "settings/codifier_grid.h"
 #include "workspace/main_menu.h"
@@ -26,24 +27,12 @@ ExportDemo::ExportDemo(const std::vector<std::string>& setupSql) : DemoMain(setu
     launcher_ = &exchange::ExchangeLauncher::install(main());
     launcher_->setShowModal([this](exchange::TfExport& w) {
         ++launched;
-        w.showChooser = [this](exchange::TFChoiceTbl& chooser) {
-            chooser.show();
-            QApplication::processEvents();
-            if (driveChooser) driveChooser(chooser);
-            if (chooser.isVisible()) chooser.btnClose->click();
-        };
+        w.showChooser = chooserDrivenBy(driveChooser);
         w.show();
         QApplication::processEvents();
         if (drive) drive(w);
         if (w.isVisible()) w.close();
     });
-}
-
-void ExportDemo::trigger(workspace::MenuItem item) {
-    QAction* action = main().mainMenu().action(item);
-    ASSERT_TRUE(action->isEnabled()) << static_cast<int>(item);
-    action->trigger();
-    QApplication::processEvents();
 }
 
 void ExportDemo::chooseFolder(exchange::TfExport& w, const QString& folder) {

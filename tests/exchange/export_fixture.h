@@ -29,7 +29,6 @@ struct ExportDemo : DemoMain {
     QString chosenFolder;   // what the folder dialog answers; "" for Cancel
     QStringList opened;     // documents handed to the system
 
-    void trigger(workspace::MenuItem item);
     // The folder chosen through the window's button.
     void chooseFolder(exchange::TfExport& w, const QString& folder);
     // The record of `code` in the window's list, the period by name.

@@ -1,5 +1,6 @@
 #include "import_window_fixture.h"
 
+#include "chooser_driver.h"
 #include "exchange/tf_choice_tbl.h"
 #include "workspace/main_menu.h"
 #include "workspace/tf_main.h"
@@ -26,24 +27,12 @@ ImportDemo::ImportDemo(const std::vector<std::string>& setupSql) : DemoMain(setu
     auto& imports = exchange::ImportLauncher::install(main());
     imports.setShowModal([this](exchange::TfImport& w) {
         ++launched;
-        w.showChooser = [this](exchange::TFChoiceTbl& chooser) {
-            chooser.show();
-            QApplication::processEvents();
-            if (driveChooser) driveChooser(chooser);
-            if (chooser.isVisible()) chooser.btnClose->click();
-        };
+        w.showChooser = chooserDrivenBy(driveChooser);
         w.show();
         QApplication::processEvents();
         if (drive) drive(w);
         if (w.isVisible()) w.close();
     });
-}
-
-void ImportDemo::trigger(workspace::MenuItem item) {
-    QAction* action = main().mainMenu().action(item);
-    ASSERT_TRUE(action->isEnabled()) << static_cast<int>(item);
-    action->trigger();
-    QApplication::processEvents();
 }
 
 void ImportDemo::loadFile(exchange::TfImport& w, const QString& path) {

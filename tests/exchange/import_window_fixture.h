@@ -34,7 +34,6 @@ struct ImportDemo : DemoMain {
     QStringList fileDialogs;  // "title|filter" of every file dialog asked for
     QStringList opened;       // documents handed to the system
 
-    void trigger(workspace::MenuItem item);
     // The window's "Загрузить" on a file.
     void loadFile(exchange::TfImport& w, const QString& path);
     QString journal() const { return folder() + "Import.log"; }

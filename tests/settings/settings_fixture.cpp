@@ -24,11 +24,6 @@ SettingsDemo::SettingsDemo(const std::vector<std::string>& setupSql) : DemoMain(
     });
 }
 
-void SettingsDemo::openBy(workspace::MenuItem item) {
-    QAction* action = main().mainMenu().action(item);
-    ASSERT_TRUE(action->isEnabled()) << static_cast<int>(item);
-    action->trigger();
-    QApplication::processEvents();
-}
+void SettingsDemo::openBy(workspace::MenuItem item) { trigger(item); }
 
 }  // namespace vexo::test

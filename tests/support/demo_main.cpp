@@ -5,9 +5,11 @@
 #include "placement_isolation.h"
 
 #include "fb/attachment.h"
+#include "workspace/main_menu.h"
 #include "workspace/tf_main.h"
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 
@@ -74,6 +76,13 @@ void DemoMain::run(const std::string& sql) {
     fb::Attachment other = fb::Attachment::attach(params_);
     runCommitted(other, sql);
     other.detach();
+}
+
+void DemoMain::trigger(workspace::MenuItem item) {
+    QAction* action = main().mainMenu().action(item);
+    ASSERT_TRUE(action->isEnabled()) << static_cast<int>(item);
+    action->trigger();
+    QApplication::processEvents();
 }
 
 }  // namespace vexo::test

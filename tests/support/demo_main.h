@@ -4,6 +4,7 @@
 #include "scripted_dialogs.h"
 #include "startup/error_report.h"
 #include "test_database.h"
+#include "workspace/menu_items.h"
 
 #include <QString>
 
@@ -45,6 +46,8 @@ public:
     // by its text. Either fails the test when the choice is not there.
     void pickLpu(QAbstractItemView& grid, const QString& code);
     static void pickItem(QComboBox& box, const QString& text);
+    // A menu item as the user clicks it; the test fails when it is disabled.
+    void trigger(workspace::MenuItem item);
 
     QString folder() const;  // ends with "/"
     // What another workstation reads of the copy (UTF-8, "none" for no row or null).
