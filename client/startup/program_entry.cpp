@@ -1,5 +1,8 @@
 #include "program_entry.h"
 
+#include "arrays/array_launcher.h"
+#include "arrays/tf_str_array.h"
+
 #include "consolidation/svod_launcher.h"
 #include "control/control_launcher.h"
 
@@ -144,6 +147,7 @@ int runProgram(int argc, char** argv) {
     auto& office = office::OfficeExportLauncher::install(main);
     auto& settings = settings::SettingsLauncher::install(main);
     consolidation::SvodLauncher::install(main, {&control, &office, &settings});
+    arrays::registerStrArray(arrays::ArrayLauncher::install(main, {&office}));
     exchange::ExchangeLauncher::install(main);
     exchange::ImportLauncher::install(main);
     app.setExceptionHook([&main](std::exception_ptr e) { main.ApplicationEvents1Exception(e); });

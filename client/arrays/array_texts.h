@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+// The array windows' own texts.
+namespace vexo::arrays::texts {
+
+inline const QString kBrokenRowChain =
+    QStringLiteral("Ошибка при формировании списка строк таблицы (не найдена следующая строка)!");
+inline const QString kInterrupted = QStringLiteral("Формирование свода прервано оператором!");
+inline const QString kStop = QStringLiteral("Прервать");
+inline const QString kClose = QStringLiteral("Закрыть");
+inline const QString kWait = QStringLiteral("Ждите. Идет процесс...");
+inline const QString kRun = QStringLiteral("Сформировать");
+inline const QString kMarkAllColumns = QStringLiteral("Пометить все столбцы");
+inline const QString kUnmarkAllColumns = QStringLiteral("Снять пометку со всех столбцов");
+
+// "Для данной таблицы функция строчного массива не имеет смысла!"
+inline QString pointless(const QString& arrayName) {
+    return QStringLiteral("Для данной таблицы функция ") + arrayName + QStringLiteral(" не имеет смысла!");
+}
+// The same for a single-row table.
+inline QString pointlessSingleRow(const QString& arrayName) {
+    return QStringLiteral("Для данной таблицы функция ") + arrayName +
+           QStringLiteral(" не имеет смысла, т.к. таблица однострочная!");
+}
+
+}  // namespace vexo::arrays::texts
