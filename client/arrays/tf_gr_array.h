@@ -1,0 +1,64 @@
+#pragma once
+
+#include "array_window.h"
+#include "column_list.h"
+#include "gr_array_run.h"
+#include "row_order.h"
+
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QListWidget;
+class QPushButton;
+
+namespace vexo::arrays {
+
+// "Формирование графного массива": one column of the ticked rows of a table
+// over the members of a codifier entry, kept in GRARRAY (this window's own
+// lines only); the member cells may be corrected in the grid.
+class TfGrArray : public ArrayWindow {
+    Q_OBJECT
+public:
+    static const QString kCaption;
+    static const QString kOpenFailed;  // "Ошибка при открытии таблицы GrArray!"
+
+    TfGrArray(workspace::TfMain& main, consolidation::RunMode mode, ArrayServices services, QWidget* parent = nullptr);
+    ~TfGrArray() override;
+
+    GrArrayRun& run() { return run_; }
+    const GrArrayResult& result() const { return result_; }
+    const std::vector<TableRow>& rows() const { return rows_; }
+
+    QComboBox* CB1 = nullptr;
+    QListWidget* lb1 = nullptr;
+    QCheckBox* cbVertCapt = nullptr;
+    QCheckBox* cbAlign = nullptr;
+    QPushButton* btnSettings = nullptr;
+
+    // Widths of the member columns as "Графы вертикально" sets them.
+    void applyVertical();
+
+protected:
+    void buildSelectors(QGridLayout* area) override;
+    void fillSelectors() override;
+    QListWidget* markList() const override { return lb1; }
+    data::Dataset* runArray() override;
+    void dropLines() override { run_.finish(); }
+
+private:
+    void showGrid();
+
+    GrArrayRun run_;
+    GrArrayResult result_;
+    std::unique_ptr<data::Dataset> lines_;
+    std::unique_ptr<data::Dataset> rowNames_;
+    std::vector<TableRow> rows_;
+    std::vector<NumberedColumn> columns_;
+};
+
+class ArrayLauncher;
+// "&Графный массив" and its two items.
+void registerGrArray(ArrayLauncher& launcher);
+
+}  // namespace vexo::arrays
