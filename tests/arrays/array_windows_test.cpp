@@ -98,6 +98,18 @@ TEST(ArrayWindows, ColumnArrayOfADistrictEditsItsOwnLinesOnly) {
         EXPECT_FALSE(w.DBGrid1->columns()[2].readOnly);
         EXPECT_EQ(w.DBGrid1->columns()[2].width, 20);
         EXPECT_TRUE(w.btnToHtml->isEnabled());
+        // A corrected cell goes to the window's own line.
+        data::Dataset* lines = w.DBGrid1->dataSource();
+        lines->first();
+        lines->edit();
+        lines->setValue("N1", 123.45);
+        lines->post();
+        EXPECT_EQ(d.stored("select n1 from grarray where \"ROW\"='003'"), "123.45");
+        // Alt+Enter hides the panel; the two boxes stay at the grid.
+        w.togglePanel();
+        EXPECT_FALSE(w.pnlTop->isVisible());
+        EXPECT_TRUE(w.cbVertCapt->isVisible());
+        w.togglePanel();
         w.cbVertCapt->setChecked(false);
         EXPECT_GT(w.DBGrid1->columns()[2].width, 20);
         EXPECT_FALSE(w.cbAlign->isChecked());
@@ -107,6 +119,10 @@ TEST(ArrayWindows, ColumnArrayOfADistrictEditsItsOwnLinesOnly) {
     d.trigger(MenuItem::ColArrayTable);
     EXPECT_TRUE(ran);
     EXPECT_EQ(d.stored("select count(*) from grarray"), "0") << "closing removes the window's lines";
+    // "Графы вертикально" is remembered for the next opening.
+    d.drive = [&](ArrayWindow& base) { EXPECT_FALSE(dynamic_cast<TfGrArray&>(base).cbVertCapt->isChecked()); };
+    d.trigger(MenuItem::ColArrayTable);
+    EXPECT_EQ(d.launched, 2);
 }
 
 TEST(ArrayWindows, ColumnArrayWithNothingTickedDisablesExports) {
