@@ -1,0 +1,179 @@
+// The row array window: its launch from "&Анализ" and the window worked
+// through its controls on copies of the demo database (offscreen).
+#include "array_window_fixture.h"
+
+#include "arrays/array_texts.h"
+#include "data/data_module.h"
+#include "settings/codifier_grid.h"
+#include "workspace/grid/data_grid.h"
+#include "workspace/main_menu.h"
+#include "workspace/tf_main.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+using namespace vexo;
+using namespace vexo::test;
+using arrays::ArrayWindow;
+using arrays::TfStrArray;
+using consolidation::RunMode;
+using M = workspace::MenuItem;
+
+TEST(StrArrayLaunch, ChecksBeforeTheWindowOpens) {
+    struct Case {
+        const char* name;
+        int table;
+        M item;
+        bool rights;
+        QStringList messages;
+        bool opens;
+        RunMode mode;
+    } cases[] = {
+        {"fixed rows, current table", 1, M::RowArrayTable, true, {}, true, RunMode::CurrentTable},
+        {"fixed rows, group of tables", 1, M::RowArrayGroup, true, {}, true, RunMode::TableGroup},
+        {"single-row table", 3, M::RowArrayTable, true,
+         {"Для данной таблицы функция строчного массива не имеет смысла, т.к. таблица однострочная!"}, false,
+         RunMode::CurrentTable},
+        {"a list table", 5, M::RowArrayTable, true,
+         {"Для данной таблицы функция строчного массива не имеет смысла!"}, false, RunMode::CurrentTable},
+        {"no right to the table", 1, M::RowArrayTable, false, {"У Вас нет прав на работу с выбранной таблицей."},
+         false, RunMode::CurrentTable},
+    };
+    ArraysDemo demo;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        demo.openTable(c.table, "010101", "I", demo.year);
+        if (!c.rights) {
+            startup::UserRights& rights = demo.main().rights();
+            rights.userName = "oper";
+            rights.administrator = rights.seeAll = rights.editAll = false;
+            rights.visibleList = "4;";
+            rights.editableList = "4;";
+        }
+        demo.dialogs.messages.clear();
+        demo.launched = 0;
+        RunMode mode = RunMode::CurrentTable;
+        QString caption, form;
+        demo.drive = [&](ArrayWindow& w) {
+            mode = w.mode();
+            caption = w.windowTitle();
+            form = w.lblF->text();
+        };
+        demo.main().mainMenu().action(c.item)->trigger();
+        QApplication::processEvents();
+        EXPECT_EQ(demo.dialogs.texts(), c.messages);
+        EXPECT_EQ(demo.launched, c.opens ? 1 : 0);
+        if (c.opens) {
+            EXPECT_EQ(mode, c.mode);
+            EXPECT_EQ(caption, "Формирование строчного массива");
+            EXPECT_EQ(form, "Форма: 0120000");
+        }
+    }
+}
+
+TEST(StrArrayLaunch, TheWorkspaceIsGivenBackAfterTheWindow) {
+    ArraysDemo demo;
+    demo.openTable(1, "010101", "I", demo.year);
+    data::TfDM& dm = demo.dm;
+    bool filteredDuring = true;
+    demo.drive = [&](ArrayWindow& w) {
+        filteredDuring = dm.period->isFiltered();
+        demo.pickLpu(*w.DBGrid2, "019901");
+    };
+    demo.trigger(M::RowArrayTable);
+    EXPECT_FALSE(filteredDuring);
+    EXPECT_TRUE(dm.period->isFiltered());
+    EXPECT_EQ(dm.lpu->selectSql(), "select * from kodif order by c");
+    EXPECT_EQ(demo.main().currentTableInfo()->ntbl.trimmed(), "1");
+    EXPECT_TRUE(dm.tblYear->isOpen());
+}
+
+TEST(TfStrArray, RowOfAZoneThenClosingTakesItsLines) {
+    ArraysDemo demo;
+    demo.openTable(1, "010101", "I", demo.year);
+    demo.consolidate(1, "019901", "I");
+    qint64 run = 0;
+    int lines = 0;
+    QStringList fields;
+    QString lastCode;
+    demo.drive = [&](ArrayWindow& base) {
+        auto& w = static_cast<TfStrArray&>(base);
+        ASSERT_GT(w.CB1->count(), 3);
+        EXPECT_TRUE(w.CB1->itemText(0).endsWith("(001)")) << w.CB1->itemText(0);
+        w.CB1->setCurrentIndex(2);
+        EXPECT_EQ(w.rowHeading().right(5), "(003)");
+        demo.runArray(w, "019901", "I квартал");
+        run = w.run().runNumber();
+        lines = w.DBGrid1->dataSource() ? w.DBGrid1->dataSource()->recordCount() : -1;
+        fields = shownFields(w);
+        w.DBGrid1->dataSource()->last();
+        lastCode = w.DBGrid1->dataSource()->text("LPU").trimmed();
+        EXPECT_FALSE(w.Gauge->isVisible());
+        EXPECT_EQ(w.btnClose->text(), "Закрыть");
+        EXPECT_TRUE(w.btnToHtml->isEnabled());
+    };
+    demo.trigger(M::RowArrayTable);
+    ASSERT_GT(run, 0);
+    EXPECT_GT(lines, 1);
+    EXPECT_EQ(lastCode, "019901");
+    EXPECT_FALSE(fields.contains("PERIOD_"));
+    EXPECT_FALSE(fields.contains("GOD"));
+    EXPECT_TRUE(fields.contains("LPU_"));
+    EXPECT_EQ(demo.stored("select count(*) from temp where autoinc=" + std::to_string(run)), "0");
+    EXPECT_TRUE(demo.dialogs.texts().isEmpty()) << demo.dialogs.texts().join("|");
+}
+
+TEST(TfStrArray, PressingStopKeepsTheLinesAndTheCodifier) {
+    ArraysDemo demo;
+    demo.openTable(1, "010101", "I", demo.year);
+    demo.run("insert into temp (autoinc, ntbl, lpu, period, god, \"ROW\", tipsvoda) values (-9, 1, '010101', 'I  ', 2000, '003', 0)");
+    int shown = -1;
+    QString record, select;
+    demo.drive = [&](ArrayWindow& base) {
+        auto& w = static_cast<TfStrArray&>(base);
+        const auto original = w.run().stopRequested;
+        int asked = 0;
+        w.run().stopRequested = [&, original] {
+            if (++asked == 4) w.btnClose->click();  // "Прервать"
+            return original();
+        };
+        select = demo.dm.lpu->selectSql();
+        demo.runArray(w, "019901", "I квартал");
+        shown = w.DBGrid1->dataSource() ? w.DBGrid1->dataSource()->recordCount() : -1;
+        record = w.currentCode();
+        EXPECT_TRUE(w.isVisible()) << "the stop closes nothing";
+        EXPECT_EQ(demo.dm.lpu->selectSql(), select);
+    };
+    demo.trigger(M::RowArrayTable);
+    EXPECT_EQ(demo.dialogs.texts(), QStringList{"Формирование свода прервано оператором!"});
+    EXPECT_EQ(shown, 3);
+    EXPECT_EQ(record, "019901");
+    EXPECT_EQ(demo.stored("select count(*) from temp where autoinc=-9"), "1");
+}
+
+// VEXO_ARRAY_SCREENSHOTS=<folder>: the window after a run, as a picture to look at.
+TEST(TfStrArray, Screenshot) {
+    const QString folder = qEnvironmentVariable("VEXO_ARRAY_SCREENSHOTS");
+    if (folder.isEmpty()) GTEST_SKIP() << "VEXO_ARRAY_SCREENSHOTS not set";
+    ArraysDemo demo;
+    demo.openTable(1, "010101", "I", demo.year);
+    demo.consolidate(1, "019901", "I");
+    demo.drive = [&](ArrayWindow& base) {
+        auto& w = static_cast<TfStrArray&>(base);
+        w.resize(1100, 700);
+        w.CB1->setCurrentIndex(2);
+        demo.runArray(w, "019901", "I квартал");
+        QApplication::processEvents();
+        QDir().mkpath(folder);
+        EXPECT_TRUE(w.grab().save(folder + "/tf_str_array.png"));
+    };
+    demo.trigger(M::RowArrayTable);
+}
