@@ -1,6 +1,7 @@
 // The row array window: its launch from "&Анализ" and the window worked
 // through its controls on copies of the demo database (offscreen).
 #include "array_window_fixture.h"
+#include "office_test_support.h"
 
 #include "arrays/array_texts.h"
 #include "data/data_module.h"
@@ -13,6 +14,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
+#include <QRegularExpression>
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
@@ -176,4 +179,95 @@ TEST(TfStrArray, Screenshot) {
         EXPECT_TRUE(w.grab().save(folder + "/tf_str_array.png"));
     };
     demo.trigger(M::RowArrayTable);
+}
+
+TEST(TfStrArray, ExportsReadBackByTheOffice) {
+    ArraysDemo demo;
+    demo.openTable(1, "010101", "I", demo.year);
+    demo.consolidate(1, "019901", "I");
+    QString firstName, firstBeds, totalBeds;
+    demo.drive = [&](ArrayWindow& base) {
+        auto& w = static_cast<TfStrArray&>(base);
+        w.CB1->setCurrentIndex(2);
+        demo.runArray(w, "019901", "I квартал");
+        firstName = shownText(w, 0, "lpu_");
+        firstBeds = shownText(w, 0, "n3");
+        totalBeds = shownText(w, w.DBGrid1->dataSource()->recordCount() - 1, "n3");
+        for (QPushButton* b : {w.btnToWord, w.btnToExcel, w.btnToHtml}) {
+            ASSERT_TRUE(b->isVisible() && b->isEnabled()) << b->objectName().toStdString();
+            b->click();
+        }
+    };
+    demo.trigger(M::RowArrayTable);
+    EXPECT_TRUE(demo.dialogs.texts().isEmpty()) << demo.dialogs.texts().join("|");
+    ASSERT_FALSE(firstBeds.isEmpty());
+    const QString folder = demo.folder();
+    const auto texts = convertToText({folder + "temp.rtf"}, folder + "txt");
+    const QString heading = "РИВЕНТА\nФ.12 т.1000. Коечный фонд и движение больных\nТерритория: Северная зона (019901)\n"
+                            "Отчетный период: I квартал, " + QString::number(demo.year) + " год\nСтрока: хирургические (003)";
+    EXPECT_TRUE(texts[0].contains(heading)) << texts[0].left(400).toStdString();
+    EXPECT_TRUE(texts[0].contains(firstName));
+    // The total line is set in bold.
+    const auto html = convertWithOffice({folder + "temp.rtf"}, folder + "html", "html:XHTML Writer File:UTF8");
+    const QString lastRow = html[0].mid(html[0].lastIndexOf("<tr"));
+    EXPECT_TRUE(lastRow.contains("Северная зона")) << lastRow.left(300).toStdString();
+    // The office names the style of the text: its rule says bold.
+    const QRegularExpression span(QStringLiteral("<span class=\"([^\"]+)\""));
+    const QString style = span.match(lastRow).captured(1);
+    ASSERT_FALSE(style.isEmpty());
+    const auto bold = [&](const QString& cls) {
+        const QRegularExpression rule(QStringLiteral("\\.") + cls + QStringLiteral("\\s*\\{([^}]*)\\}"));
+        return rule.match(html[0]).captured(1).contains("bold");
+    };
+    EXPECT_TRUE(bold(style)) << style.toStdString();
+    const QString firstRow = html[0].mid(html[0].lastIndexOf("<tr", html[0].indexOf(firstName)));
+    EXPECT_FALSE(bold(span.match(firstRow).captured(1)));
+    const auto csv = convertWithOffice({folder + "tempStr.xlsx"}, folder + "csv",
+                                       "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true");
+    const auto rows = csvRows(csv[0]);
+    ASSERT_GT(rows.size(), 7u);
+    EXPECT_EQ(rows[3].value(0), "Строка: хирургические (003)");
+    EXPECT_EQ(rows[6].value(0), firstName);
+    EXPECT_EQ(rows.back().value(0), "Северная зона");
+    // The web page is declared and written in Windows-1251.
+    QFile page(folder + "temp.htm");
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    const QByteArray bytes = page.readAll();
+    EXPECT_TRUE(bytes.toLower().contains("windows-1251"));
+    EXPECT_TRUE(bytes.contains(QByteArray("\xD2\xE5\xF0\xF0\xE8\xF2\xEE\xF0\xE8\xFF")));  // "Территория" in 1251
+    EXPECT_FALSE(bytes.contains(QStringLiteral("Территория").toUtf8()));
+}
+
+TEST(TfStrArray, TickedColumnsDecideTheNumberedColumnsShown) {
+    ArraysDemo demo;
+    demo.openTable(1, "010101", "I", demo.year);
+    struct Case {
+        const char* name;
+        std::function<void(TfStrArray&)> tick;
+        QStringList shown, hidden;
+    } cases[] = {
+        {"all ticked", [](TfStrArray& w) { w.btnMarkAll->click(); }, {"LPU_", "N3", "N4", "N15"}, {"PERIOD_", "GOD"}},
+        {"none ticked", [](TfStrArray& w) { w.btnUnmarkAll->click(); }, {"LPU_"}, {"N3", "N4", "N15", "PERIOD_", "GOD"}},
+        {"column 4 only",
+         [](TfStrArray& w) {
+             w.btnUnmarkAll->click();
+             w.lb1->item(1)->setCheckState(Qt::Checked);
+         },
+         {"LPU_", "N4"}, {"N3", "N15"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList fields;
+        demo.drive = [&](ArrayWindow& base) {
+            auto& w = static_cast<TfStrArray&>(base);
+            ASSERT_GT(w.lb1->count(), 2);
+            EXPECT_EQ(w.lb1->item(1)->text(), "Число коек|на конец периода|всего|4");
+            c.tick(w);
+            demo.runArray(w, "019901", "I квартал");
+            fields = shownFields(w);
+        };
+        demo.trigger(M::RowArrayTable);
+        for (const QString& f : c.shown) EXPECT_TRUE(fields.contains(f)) << f;
+        for (const QString& f : c.hidden) EXPECT_FALSE(fields.contains(f)) << f;
+    }
 }
