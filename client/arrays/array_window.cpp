@@ -358,7 +358,11 @@ void ArrayWindow::showLines(data::Dataset* dataset, const QSet<QString>& shownNu
     const grid::TDBGridEh* tableGrid = main_.DBGridEh1;
     const grid::TableColumns& meta = main_.gridBuilder().columns();
     QVector<grid::GridColumn> columns;
-    for (grid::GridColumn c : tableGrid ? tableGrid->columns() : QVector<grid::GridColumn>{}) {
+    const QVector<grid::GridColumn> all = tableGrid ? tableGrid->columns() : QVector<grid::GridColumn>{};
+    const int mainFrozen = tableGrid ? tableGrid->frozenCols() : 0;
+    int frozen = 0;  // the main window's frozen columns that are still here
+    for (int i = 0; i < all.size(); ++i) {
+        grid::GridColumn c = all[i];
         if (hiddenField(c.field)) continue;
         const int at = meta.indexOfField(c.field);
         const bool numbered = at >= 0 && !meta.at(at).nstr.trimmed().isEmpty();
@@ -366,10 +370,11 @@ void ArrayWindow::showLines(data::Dataset* dataset, const QSet<QString>& shownNu
         c.readOnly = true;
         c.color = grid::TableGridBuilder::buttonFace();
         columns << c;
+        if (i < mainFrozen) ++frozen;
     }
     DBGrid1->setDataSource(nullptr);
     DBGrid1->setColumns(columns);
-    DBGrid1->setFrozenCols(std::min(tableGrid ? tableGrid->frozenCols() : 0, static_cast<int>(columns.size())));
+    DBGrid1->setFrozenCols(frozen);
     DBGrid1->setDataSource(dataset);
     DBGrid1->setReadOnly(true);
     DBGrid1->setAutoFitColWidths((tableGrid && tableGrid->autoFitColWidths()) || columns.size() < 10);

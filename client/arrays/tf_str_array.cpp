@@ -2,6 +2,11 @@
 
 #include "array_launcher.h"
 #include "consolidation/sum_sql.h"
+#include "office/export/grid_snapshot_reader.h"
+#include "office/office_error.h"
+#include "office/plain_writers.h"
+#include "str_array_export.h"
+#include "ui/dialogs.h"
 #include "data/data_module.h"
 #include "workspace/tf_main.h"
 
@@ -93,11 +98,68 @@ data::Dataset* TfStrArray::runArray() {
     return temp;
 }
 
-void TfStrArray::exportWord() {}
+StrArrayHeadings TfStrArray::headings() const {
+    StrArrayHeadings h;
+    h.tableName = mode() == consolidation::RunMode::TableGroup ? table().name.trimmed() : exportTable().title.trimmed();
+    h.territoryName = run_.territory().name;
+    h.territoryCode = run_.territory().code;
+    h.periodName = ComboBox1->currentText();
+    h.year = year();
+    h.rowLabel = rowHeading();
+    return h;
+}
 
-void TfStrArray::exportSpreadsheet() {}
+namespace {
 
-void TfStrArray::exportHtml() {}
+QString lockedFileText(const QString& name) {
+    return QStringLiteral("Проблема при создании файла ") + name +
+           QStringLiteral(". Скорее всего этот файл открыт в MS Word. Закройте его и повторите процедуру экспорта!");
+}
+
+}  // namespace
+
+void TfStrArray::exportWord() {
+    const StrArrayHeadings h = headings();
+    office::DocumentTable t = strArrayTable(office::selectionOf(*DBGrid1), true);
+    t.title = h.tableName;
+    t.headings = h.paragraphs();
+    const QString path = main().programFolder() + QStringLiteral("temp.rtf");
+    try {
+        office::writeRtf(t, path);
+    } catch (const office::OfficeError&) {
+        ui::showWarning(lockedFileText(QStringLiteral("temp.rtf")), ui::kCaptionAttention);
+        return;
+    }
+    if (!main().openDocument(path)) ui::showWarning(QStringLiteral("На Вашем компьютере не установлена программа Microsoft Word"));
+}
+
+void TfStrArray::exportSpreadsheet() {
+    // Without row numbers the row-code column goes whole, however many lines follow.
+    const bool rowCode = main().settings().showNstr || !multiRow_;
+    const QString path = main().programFolder() + QStringLiteral("tempStr.xlsx");
+    try {
+        writeStrArraySheet(strArrayTable(office::selectionOf(*DBGrid1), rowCode), headings(), path);
+    } catch (const office::OfficeError&) {
+        ui::showWarning(lockedFileText(QStringLiteral("tempStr.xlsx")), ui::kCaptionAttention);
+        return;
+    }
+    if (!main().openDocument(path)) ui::showWarning(QStringLiteral("На Вашем компьютере не установлена программа Microsoft Excel"));
+}
+
+void TfStrArray::exportHtml() {
+    office::DocumentTable t = strArrayTable(office::selectionOf(*DBGrid1), true);
+    t.lastRowBold = false;
+    const StrArrayHeadings h = headings();
+    t.title = h.tableName;
+    const QString path = main().programFolder() + QStringLiteral("temp.htm");
+    try {
+        office::writeHtml(t, path, h.webLine());
+    } catch (const office::OfficeError&) {
+        ui::showWarning(lockedFileText(QStringLiteral("temp.htm")), ui::kCaptionAttention);
+        return;
+    }
+    main().openDocument(path);
+}
 
 void registerStrArray(ArrayLauncher& launcher) {
     launcher.registerArray({workspace::MenuItem::RowArray, QStringLiteral("строчного массива"), true,

@@ -3,6 +3,7 @@
 #include "array_window.h"
 #include "column_list.h"
 #include "row_order.h"
+#include "str_array_export.h"
 #include "str_array_run.h"
 
 class QComboBox;
@@ -25,6 +26,8 @@ public:
     const std::vector<NumberedColumn>& numberedColumns() const { return columns_; }
     // "Итого (003)", or "001" for a single-row table.
     QString rowHeading() const;
+    // What the documents say above the table.
+    StrArrayHeadings headings() const;
 
     QComboBox* CB1;
     QListWidget* lb1;

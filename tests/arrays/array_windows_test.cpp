@@ -33,13 +33,8 @@ using workspace::MenuItem;
 
 namespace {
 
-// The demo's columns carry no form numbers in their captions: table 1's
-// numbered columns get them here, as the structure tools write them.
-const std::vector<std::string> kNumbered = {
-    "update columns set rus = rus || '|' || trim(nstr) || '=60' where tbl in (1, 7) and trim(coalesce(nstr, '')) <> ''"};
-
 struct ArrayDemo : DemoMain {
-    explicit ArrayDemo(const std::vector<std::string>& setup = kNumbered) : DemoMain(setup) {
+    ArrayDemo() {
         auto& office = office::OfficeExportLauncher::install(main());
         office.setInstalledCheck([](office::DocumentKind, office::OfficeFamily) { return true; });
         auto& launcher = ArrayLauncher::install(main(), {&office});
