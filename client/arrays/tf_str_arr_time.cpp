@@ -7,6 +7,7 @@
 #include "time_window_parts.h"
 #include "workspace/grid/data_grid.h"
 #include "workspace/grid/table_grid_builder.h"
+#include "workspace/catalogue_lists.h"
 #include "workspace/tf_main.h"
 
 #include <QApplication>
@@ -85,6 +86,8 @@ data::Dataset* TfStrArrTime::runArray() {
     r.ntbl = table().ntbl;
     r.year = eGodPo->value();
     r.entry = currentCode();
+    entryCode_ = r.entry;
+    entryName_ = main().dataModule().lpu->text(main().settings().newLpuB ? "B1" : "B").trimmed();
     r.row = timeArrayRow(multiRow_, multiRow_ ? rows_[static_cast<size_t>(CB1->currentIndex())].a : QString());
     const TimeArrayResult result = run_.run(r);
     data::TfDM& dm = main().dataModule();
@@ -125,6 +128,22 @@ void TfStrArrTime::showGrid() {
     DBGrid1->setReadOnly(true);
     applyAlign(*DBGrid1, cbAlign->isChecked() || columns.size() < 10);
 }
+
+TimeArrayHeadings TfStrArrTime::headings() const {
+    TimeArrayHeadings h;
+    h.tableName = mode() == consolidation::RunMode::TableGroup ? table().name.trimmed() : exportTable().title.trimmed();
+    h.territoryName = entryName_;
+    h.territoryCode = entryCode_;
+    h.year = eGodPo->value();
+    const int i = CB1->currentIndex();
+    h.rowLabel = multiRow_ && i >= 0 && i < static_cast<int>(rows_.size()) ? rowLabel(rows_[static_cast<size_t>(i)])
+                                                                          : QStringLiteral("001");
+    return h;
+}
+
+void TfStrArrTime::exportWord() { exportTimeArray(main(), *DBGrid1, headings(), true); }
+
+void TfStrArrTime::exportHtml() { exportTimeArray(main(), *DBGrid1, headings(), false); }
 
 void registerStrArrTime(ArrayLauncher& launcher) {
     launcher.registerArray({workspace::MenuItem::RowTimeArray, QStringLiteral("строчного временного массива"), false,

@@ -3,6 +3,7 @@
 #include "array_window.h"
 #include "column_list.h"
 #include "row_order.h"
+#include "time_array_export.h"
 #include "time_array_run.h"
 
 #include <memory>
@@ -39,12 +40,16 @@ protected:
     data::Dataset* runArray() override;
     void dropLines() override { run_.finish(); }
     void showEvent(QShowEvent* event) override;
+    void exportWord() override;
+    void exportHtml() override;
 
 private:
     void showGrid();
+    TimeArrayHeadings headings() const;
 
     TimeArrayRun run_;
     std::unique_ptr<data::Dataset> lines_;
+    QString entryCode_, entryName_;  // the record of the last run
     bool multiRow_ = false;
     std::vector<TableRow> rows_;
     std::vector<NumberedColumn> columns_;

@@ -9,6 +9,7 @@
 #include "workspace/grid/data_grid.h"
 #include "workspace/grid/table_grid_builder.h"
 #include "ui/dialogs.h"
+#include "workspace/catalogue_lists.h"
 #include "workspace/tf_main.h"
 
 #include <QApplication>
@@ -103,6 +104,8 @@ data::Dataset* TfStrTerrTime::runArray() {
     r.year = eGodPo->value();
     r.periodicity = main().themePeriodicity().trimmed();
     r.entry = currentCode();
+    entryCode_ = r.entry;
+    entryName_ = main().dataModule().lpu->text(main().settings().newLpuB ? "B1" : "B").trimmed();
     r.row = multiRow_ ? rows_[static_cast<size_t>(CB1->currentIndex())].a.trimmed() : QStringLiteral("001");
     r.field = cb2->currentData().toString();
     r.total = rgMean->isChecked() ? TerrTotal::Mean : TerrTotal::Sum;
@@ -170,6 +173,23 @@ void TfStrTerrTime::showGrid() {
     DBGrid1->setReadOnly(true);
     applyAlign(*DBGrid1, cbAlign->isChecked());
 }
+
+TimeArrayHeadings TfStrTerrTime::headings() const {
+    TimeArrayHeadings h;
+    h.tableName = mode() == consolidation::RunMode::TableGroup ? table().name.trimmed() : exportTable().title.trimmed();
+    h.territoryName = entryName_;
+    h.territoryCode = entryCode_;
+    h.year = eGodPo->value();
+    const int i = CB1->currentIndex();
+    h.rowLabel = multiRow_ && i >= 0 && i < static_cast<int>(rows_.size()) ? rowLabel(rows_[static_cast<size_t>(i)])
+                                                                          : QStringLiteral("001");
+    h.columnLabel = cb2->currentText();
+    return h;
+}
+
+void TfStrTerrTime::exportWord() { exportTimeArray(main(), *DBGrid1, headings(), true); }
+
+void TfStrTerrTime::exportHtml() { exportTimeArray(main(), *DBGrid1, headings(), false); }
 
 void registerStrTerrTime(ArrayLauncher& launcher) {
     launcher.registerArray({workspace::MenuItem::TerrTimeArray, QStringLiteral("территориального временного массива"),

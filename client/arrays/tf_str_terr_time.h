@@ -3,6 +3,7 @@
 #include "array_window.h"
 #include "column_list.h"
 #include "row_order.h"
+#include "time_array_export.h"
 #include "terr_time_run.h"
 
 #include <memory>
@@ -41,13 +42,17 @@ protected:
     data::Dataset* runArray() override;
     void dropLines() override { run_.finish(); }
     void showEvent(QShowEvent* event) override;
+    void exportWord() override;
+    void exportHtml() override;
 
 private:
     void showGrid();
+    TimeArrayHeadings headings() const;
 
     TerrTimeRun run_;
     TerrTimeResult result_;
     std::unique_ptr<data::Dataset> lines_;
+    QString entryCode_, entryName_;  // the record of the last run
     bool multiRow_ = false;
     std::vector<TableRow> rows_;
     std::vector<NumberedColumn> columns_;

@@ -11,6 +11,7 @@
 #include "data/data_module.h"
 #include "demo_main.h"
 #include "office/export/office_export_launcher.h"
+#include "office_test_support.h"
 #include "workspace/grid/data_grid.h"
 #include "workspace/grid/grid_model.h"
 #include "workspace/tf_main.h"
@@ -19,6 +20,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -36,6 +38,7 @@ namespace {
 struct ArrayDemo : DemoMain {
     ArrayDemo() {
         auto& office = office::OfficeExportLauncher::install(main());
+        main().setDocumentOpener([](const QString&) { return true; });  // after the office's own
         office.setInstalledCheck([](office::DocumentKind, office::OfficeFamily) { return true; });
         auto& launcher = ArrayLauncher::install(main(), {&office});
         registerGrArray(launcher);
@@ -191,4 +194,42 @@ TEST(ArrayWindows, TerritorialArrayOfAZoneByQuartersWithTheMean) {
     d.drive = [&](ArrayWindow& base) { EXPECT_TRUE(dynamic_cast<TfStrTerrTime&>(base).rgMean->isChecked()); };
     d.trigger(MenuItem::TerrTimeArrayTable);
     EXPECT_EQ(d.launched, 2);
+}
+
+TEST(ArrayWindows, TerritorialArrayGoesToWordAndTheWebWithItsHeadings) {
+    ArrayDemo d;
+    d.openTable(1, "010101", "I квартал", d.year);
+    QString firstName, firstValue;
+    d.drive = [&](ArrayWindow& base) {
+        auto& w = dynamic_cast<TfStrTerrTime&>(base);
+        w.eGodPo->setValue(d.year);
+        w.rgSum->setChecked(true);
+        w.CB1->setCurrentIndex(2);
+        d.runFor(w, "010100");
+        firstName = cell(w, 0, 0);
+        for (int r = 0; r < w.DBGrid1->dataSource()->recordCount() && firstValue.isEmpty(); ++r)
+            firstValue = cell(w, r, 1);
+        for (QPushButton* b : {w.btnToWord, w.btnToHtml}) {
+            ASSERT_TRUE(b->isVisible() && b->isEnabled()) << b->objectName().toStdString();
+            b->click();
+        }
+        EXPECT_FALSE(w.btnToExcel->isVisible());
+    };
+    d.trigger(MenuItem::TerrTimeArrayTable);
+    EXPECT_TRUE(d.dialogs.texts().isEmpty()) << d.dialogs.texts().join("|").toStdString();
+    ASSERT_FALSE(firstValue.isEmpty());
+    const QString folder = d.folder();
+    const auto texts = convertToText({folder + "temp.rtf"}, folder + "txt");
+    const QString heading = "РИВЕНТА\nФ.12 т.1000. Коечный фонд и движение больных\nТерритория: г. Зелмск (010100)\n"
+                            "Отчетный период: " + QString::number(d.year) + " год\nСтрока: хирургические (003)\nГрафа: ";
+    EXPECT_TRUE(texts[0].contains(heading)) << texts[0].left(400).toStdString();
+    EXPECT_TRUE(texts[0].contains(firstName));
+    EXPECT_TRUE(texts[0].contains("1-й квартал"));
+    EXPECT_TRUE(texts[0].contains(firstValue)) << firstValue.toStdString();
+    QFile page(folder + "temp.htm");
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    const QByteArray bytes = page.readAll();
+    EXPECT_TRUE(bytes.contains("windows-1251")) << "declared";
+    EXPECT_TRUE(bytes.contains(QByteArray("\xd0\xc8\xc2\xc5\xcd\xd2\xc0.   "))) << "РИВЕНТА in Windows-1251";
+    EXPECT_TRUE(bytes.contains(QByteArray(";  \xc3\xf0\xe0\xf4\xe0: "))) << "the column in the first line";
 }
