@@ -165,15 +165,16 @@ StrArrayRun::Outcome StrArrayRun::run(const StrArrayRequest& r) {
             helperRuns = {members, presence};
             expanded.store(dm_, members);
             consolidation::TblScope scope;
-            scope.tableCondition = QStringLiteral("tbl.Ntbl=") + QString::number(r.ntbl);
+            // The presence of a period counts any row of the table; the lines read only the chosen row.
+            scope.tableCondition = QStringLiteral("tbl.Ntbl=") + QString::number(r.ntbl) +
+                                   QStringLiteral(" and tbl.\"ROW\"=") + sqlQuote(r.row);
             scope.tables = {r.ntbl};
             scope.year = r.year;
             scope.periods = r.period.components;
             dm_.execSql(consolidation::presenceInsert(scope, members, presence));
             lines = readLines(dm_, QStringLiteral("select m.lpu, ") + sums(QStringLiteral("m.")) + QStringLiteral(" from (") +
-                                       consolidation::memberLinesSelect(scope, presence, rules, true) +
-                                       QStringLiteral(") m where m.r=") + sqlQuote(r.row) +
-                                       QStringLiteral(" group by m.lpu order by m.lpu"));
+                                       consolidation::memberLinesSelect(scope, presence, rules, false) +
+                                       QStringLiteral(") m group by m.lpu order by m.lpu"));
         } else {
             lines = readLines(dm_, QStringLiteral("select lpu, ") + sums(QString()) + QStringLiteral(" from ") + source +
                                        QStringLiteral(" where Ntbl=") + QString::number(r.ntbl) + QStringLiteral(" and god=") +
