@@ -5,6 +5,7 @@
 #include <xlsxwriter.h>
 
 #include <string>
+#include <utility>
 
 namespace vexo::arrays {
 
@@ -33,7 +34,7 @@ QString StrArrayHeadings::period() const {
            QStringLiteral(" год");
 }
 
-QString StrArrayHeadings::row() const { return QStringLiteral("Строка: ") + rowLabel; }
+QString StrArrayHeadings::row() const { return labelCaption + rowLabel; }
 
 QStringList StrArrayHeadings::paragraphs() const {
     return {QStringLiteral("РИВЕНТА"), tableName, territory(), period(), row()};
@@ -71,7 +72,8 @@ office::DocumentTable strArrayTable(const office::GridSnapshot& grid, bool showR
     return t;
 }
 
-void writeStrArraySheet(const office::DocumentTable& table, const StrArrayHeadings& headings, const QString& path) {
+void writeStrArraySheet(const office::DocumentTable& table, const StrArrayHeadings& headings, const QString& path,
+                        bool transposed) {
     lxw_workbook* book = workbook_new(path.toStdString().c_str());
     if (!book) throw office::OfficeError(path, QStringLiteral("не удалось создать книгу"));
     lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
@@ -87,16 +89,22 @@ void writeStrArraySheet(const office::DocumentTable& table, const StrArrayHeadin
     worksheet_write_string(sheet, 1, 0, text(headings.territory()).c_str(), nullptr);
     worksheet_write_string(sheet, 2, 0, text(headings.period()).c_str(), nullptr);
     worksheet_write_string(sheet, 3, 0, text(headings.row()).c_str(), nullptr);
+    // Line `line` (-1: the captions), grid column `column` -> its sheet cell from A6.
+    const auto at = [transposed](int line, int column) {
+        const int across = transposed ? line + 1 : column;
+        const int down = transposed ? column : line + 1;
+        return std::pair{static_cast<lxw_row_t>(5 + down), static_cast<lxw_col_t>(across)};
+    };
     for (int c = 0; c < table.columnCount(); ++c) {
         // The levels of a caption read as one line.
         const QString title = QString(table.captions[c]).replace(QLatin1Char('|'), QLatin1Char(' '));
-        worksheet_write_string(sheet, 5, static_cast<lxw_col_t>(c), text(title).c_str(), caption);
+        const auto [row, col] = at(-1, c);
+        worksheet_write_string(sheet, row, col, text(title).c_str(), caption);
     }
     for (size_t r = 0; r < table.rows.size(); ++r)
         for (size_t c = 0; c < table.rows[r].size(); ++c) {
             const office::DocumentCell& cell = table.rows[r][c];
-            const auto row = static_cast<lxw_row_t>(6 + r);
-            const auto col = static_cast<lxw_col_t>(c);
+            const auto [row, col] = at(static_cast<int>(r), static_cast<int>(c));
             if (blankValue(cell))
                 worksheet_write_blank(sheet, row, col, bordered);
             else

@@ -8,18 +8,19 @@
 
 namespace vexo::arrays {
 
-// What the row array's documents say above the table.
+// What the row and column arrays' documents say above the table.
 struct StrArrayHeadings {
     QString tableName;  // the catalogue's name, or the summary table's
     QString territoryName;
     QString territoryCode;
     QString periodName;
     int year = 0;
-    QString rowLabel;  // "хирургические (003)", or "001"
+    QString rowLabel;  // "хирургические (003)", or "001"; the column's name in the column array
+    QString labelCaption = QStringLiteral("Строка: ");  // "Графа: " in the column array
 
     QString territory() const;  // "Территория: name (code)"
     QString period() const;     // "Отчетный период: I квартал, 2026 год"
-    QString row() const;        // "Строка: ..."
+    QString row() const;        // "Строка: ..." / "Графа: ..."
     // The five paragraphs of the word-processor document.
     QStringList paragraphs() const;
     // The one line of the web page.
@@ -34,7 +35,10 @@ office::DocumentTable strArrayTable(const office::GridSnapshot& grid, bool showR
 // The spreadsheet "tempStr": A1 the table name, A2-A4 territory, period and
 // row, the captions in row 6 and the lines from row 7, one cell per column;
 // empty cells and zeros stay blank, other values are written as the grid
-// shows them; thin borders around the table. Throws office::OfficeError.
-void writeStrArraySheet(const office::DocumentTable& table, const StrArrayHeadings& headings, const QString& path);
+// shows them; thin borders around the table. `transposed` turns the block
+// from A6 over: the captions down column A, one column per line.
+// Throws office::OfficeError.
+void writeStrArraySheet(const office::DocumentTable& table, const StrArrayHeadings& headings, const QString& path,
+                        bool transposed = false);
 
 }  // namespace vexo::arrays

@@ -3,8 +3,12 @@
 #include "array_launcher.h"
 #include "data/data_module.h"
 #include "data/dataset.h"
+#include "office/export/grid_snapshot_reader.h"
+#include "office/office_error.h"
+#include "office/plain_writers.h"
 #include "settings/settings_launcher.h"
 #include "startup/placement_store.h"
+#include "time_array_export.h"
 #include "time_window_parts.h"
 #include "ui/dialogs.h"
 #include "ui/named_controls.h"
@@ -34,6 +38,7 @@ constexpr int kMemberColumns = 2;  // row_B and row_A come first
 
 const QString TfGrArray::kCaption = QStringLiteral("Формирование графного массива");
 const QString TfGrArray::kOpenFailed = QStringLiteral("Ошибка при открытии таблицы GrArray!");
+const QString TfGrArray::kTransposeQuestion = QStringLiteral("Поменять местами строки и графы?");
 
 TfGrArray::TfGrArray(workspace::TfMain& main, consolidation::RunMode mode, ArrayServices services, QWidget* parent)
     : ArrayWindow(main, mode, services, {kCaption, "TfGrArray/geometry", false, true}, parent),
@@ -114,6 +119,15 @@ data::Dataset* TfGrArray::runArray() {
         ui::showError(result_.message);
         return nullptr;
     }
+    headings_ = {};
+    headings_.tableName = mode() == consolidation::RunMode::TableGroup ? table().name.trimmed()
+                                                                         : exportTable().title.trimmed();
+    headings_.territoryName = result_.entryName.trimmed();
+    headings_.territoryCode = r.entry;
+    headings_.periodName = ComboBox1->currentText();
+    headings_.year = r.year;
+    headings_.rowLabel = CB1->currentText();
+    headings_.labelCaption = QStringLiteral("Графа: ");
     data::TfDM& dm = main().dataModule();
     try {
         if (!rowNames_) rowNames_ = std::make_unique<data::Dataset>("grArrayRows", dm.transaction(), "ROWS", QStringList{"A"});
@@ -197,6 +211,62 @@ void TfGrArray::applyVertical() {
     DBGrid1->setDataSource(nullptr);
     DBGrid1->setColumns(columns);
     DBGrid1->setDataSource(shown);
+}
+
+void TfGrArray::exportWord() {
+    office::DocumentTable t = strArrayTable(office::selectionOf(*DBGrid1), true);
+    t.lastRowBold = false;
+    t.title = headings_.tableName;
+    t.headings = headings_.paragraphs();
+    const QString path = main().programFolder() + QStringLiteral("temp.rtf");
+    try {
+        office::writeRtf(t, path);
+    } catch (const office::OfficeError&) {
+        ui::showWarning(lockedDocumentText(QStringLiteral("temp.rtf")), ui::kCaptionAttention);
+        return;
+    }
+    if (!main().openDocument(path)) ui::showWarning(QStringLiteral("На Вашем компьютере не установлена программа Microsoft Word"));
+}
+
+void TfGrArray::exportSpreadsheet() {
+    const bool openOffice = main().settings().rgMsOo == 1;
+    const QString path = main().programFolder() + QStringLiteral("temp.xlsx");
+    try {
+        // A marked block goes as it is; the whole grid goes under the headings.
+        if (office::hasMarkedBlock(*DBGrid1)) {
+            office::DocumentTable t = strArrayTable(office::selectionOf(*DBGrid1), true);
+            t.lastRowBold = false;
+            office::writeXlsx(t, path);
+        } else {
+            const bool transposed = ui::askYesNo(kTransposeQuestion, ui::kCaptionQuestion, ui::Answer::No);
+            // The row-code column is in the grid only with row numbers on, and then goes whole.
+            writeStrArraySheet(strArrayTable(office::selectionOf(*DBGrid1), main().settings().showNstr), headings_,
+                               path, transposed);
+        }
+    } catch (const office::OfficeError&) {
+        ui::showWarning(lockedDocumentText(QStringLiteral("temp.xlsx"),
+                                           openOffice ? QStringLiteral("OpenOffice Calc") : QStringLiteral("MS Excel")),
+                        ui::kCaptionAttention);
+        return;
+    }
+    if (!main().openDocument(path))
+        ui::showWarning(openOffice ? QStringLiteral("На Вашем компьютере не установлена программа OpenOffice")
+                                   : QStringLiteral("На Вашем компьютере не установлена программа Microsoft Excel"));
+}
+
+void TfGrArray::exportHtml() {
+    office::DocumentTable t = strArrayTable(office::selectionOf(*DBGrid1), true);
+    t.lastRowBold = false;
+    t.title = headings_.tableName;
+    const QString path = main().programFolder() + QStringLiteral("temp.htm");
+    try {
+        office::writeHtml(t, path, headings_.webLine());
+    } catch (const office::OfficeError&) {
+        ui::showWarning(lockedDocumentText(QStringLiteral("temp.htm"), QStringLiteral("Internet Explorer")),
+                        ui::kCaptionAttention);
+        return;
+    }
+    main().openDocument(path);
 }
 
 void registerGrArray(ArrayLauncher& launcher) {

@@ -4,6 +4,7 @@
 #include "column_list.h"
 #include "gr_array_run.h"
 #include "row_order.h"
+#include "str_array_export.h"
 
 #include <memory>
 
@@ -36,8 +37,12 @@ public:
     QCheckBox* cbAlign = nullptr;
     QPushButton* btnSettings = nullptr;
 
-    // Widths of the member columns as "Графы вертикально" sets them.
+    // Widths and title direction of the member columns as "Графы вертикально" sets them.
     void applyVertical();
+    // What the documents say above the table, as of the last run.
+    StrArrayHeadings headings() const { return headings_; }
+    // "Поменять местами строки и графы?"
+    static const QString kTransposeQuestion;
 
 protected:
     void buildSelectors(QGridLayout* area) override;
@@ -45,12 +50,16 @@ protected:
     QListWidget* markList() const override { return lb1; }
     data::Dataset* runArray() override;
     void dropLines() override { run_.finish(); }
+    void exportWord() override;
+    void exportSpreadsheet() override;
+    void exportHtml() override;
 
 private:
     void showGrid();
 
     GrArrayRun run_;
     GrArrayResult result_;
+    StrArrayHeadings headings_;
     std::unique_ptr<data::Dataset> lines_;
     std::unique_ptr<data::Dataset> rowNames_;
     std::vector<TableRow> rows_;

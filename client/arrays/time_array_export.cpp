@@ -45,9 +45,9 @@ void writeTimeArrayHtml(const grid::TDBGridEh& grid, const TimeArrayHeadings& he
     office::writeHtml(t, path, headings.webLine());
 }
 
-QString lockedDocumentText(const QString& fileName) {
-    return QStringLiteral("Проблема при создании файла ") + fileName +
-           QStringLiteral(". Скорее всего этот файл открыт в MS Word. Закройте его и повторите процедуру экспорта!");
+QString lockedDocumentText(const QString& fileName, const QString& application) {
+    return QStringLiteral("Проблема при создании файла ") + fileName + QStringLiteral(". Скорее всего этот файл открыт в ") +
+           application + QStringLiteral(". Закройте его и повторите процедуру экспорта!");
 }
 
 void exportTimeArray(workspace::TfMain& main, const grid::TDBGridEh& grid, const TimeArrayHeadings& headings,

@@ -29,8 +29,8 @@ struct TimeArrayHeadings {
 void writeTimeArrayRtf(const grid::TDBGridEh& grid, const TimeArrayHeadings& headings, const QString& path);
 void writeTimeArrayHtml(const grid::TDBGridEh& grid, const TimeArrayHeadings& headings, const QString& path);
 
-// The message for a document that cannot be written (open in the word processor).
-QString lockedDocumentText(const QString& fileName);
+// The message for a document that cannot be written (open in `application`).
+QString lockedDocumentText(const QString& fileName, const QString& application = QStringLiteral("MS Word"));
 
 }  // namespace vexo::arrays
 
