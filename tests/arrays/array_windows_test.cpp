@@ -12,8 +12,10 @@
 #include "demo_main.h"
 #include "office/export/office_export_launcher.h"
 #include "office_test_support.h"
+#include "qstring_print.h"
 #include "workspace/grid/data_grid.h"
 #include "workspace/grid/grid_model.h"
+#include "workspace/grid/grid_pane.h"
 #include "workspace/tf_main.h"
 
 #include <QApplication>
@@ -21,6 +23,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QItemSelectionModel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -36,7 +39,7 @@ using workspace::MenuItem;
 namespace {
 
 struct ArrayDemo : DemoMain {
-    ArrayDemo() {
+    explicit ArrayDemo(const std::vector<std::string>& setupSql = {}) : DemoMain(setupSql) {
         auto& office = office::OfficeExportLauncher::install(main());
         main().setDocumentOpener([](const QString&) { return true; });  // after the office's own
         office.setInstalledCheck([](office::DocumentKind, office::OfficeFamily) { return true; });
@@ -136,6 +139,149 @@ TEST(ArrayWindows, ColumnArrayWithNothingTickedDisablesExports) {
     };
     d.trigger(MenuItem::ColArrayTable);
     EXPECT_EQ(d.launched, 1);
+}
+
+// The three documents of the column array read back by the office, with row
+// numbers shown and hidden: headings, values, a zero left blank, the block
+// turned over on request, a marked block alone.
+TEST(ArrayWindows, ColumnArrayExportsReadBackByTheOffice) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> setup;
+        bool rowCodes;
+    } cases[] = {
+        {"row numbers shown", {}, true},
+        {"row numbers hidden",
+         {"delete from NASTR where A = 'ShowNstr'",
+          "insert into NASTR (AUTOINC, A, B) select coalesce(max(AUTOINC), 0) + 1, 'ShowNstr', 'N' from NASTR"},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ArrayDemo d(c.setup);
+        d.openTable(1, "010101", "I квартал", d.year);
+        QStringList titles, rowNames, block;
+        std::vector<QStringList> values;  // per line, the member cells as the grid shows them
+        QString column;
+        d.drive = [&](ArrayWindow& base) {
+            auto& w = dynamic_cast<TfGrArray&>(base);
+            w.btnUnmarkAll->click();
+            w.lb1->item(2)->setCheckState(Qt::Checked);
+            w.lb1->item(4)->setCheckState(Qt::Checked);
+            w.CB1->setCurrentIndex(1);
+            column = w.CB1->currentText();
+            w.ComboBox1->setCurrentIndex(w.ComboBox1->findText("I квартал"));
+            d.runFor(w, "010100");
+            ASSERT_EQ(w.DBGrid1->dataSource()->recordCount(), 2);
+            ASSERT_EQ(w.DBGrid1->columns()[1].visible, c.rowCodes);
+            // A zero in the first member's cell of the first line.
+            data::Dataset* lines = w.DBGrid1->dataSource();
+            lines->first();
+            lines->edit();
+            lines->setValue(w.DBGrid1->columns()[2].field, 0);
+            lines->post();
+            for (int i = 0; i < w.DBGrid1->columnCount(); ++i)
+                if (i >= 2) titles << w.DBGrid1->columns()[i].title;
+            for (int r = 0; r < 2; ++r) {
+                rowNames << cell(w, r, 0);
+                QStringList line;
+                for (int i = 2; i < w.DBGrid1->columnCount(); ++i) line << cell(w, r, i);
+                values.push_back(line);
+            }
+            ASSERT_EQ(values[0][0], "0.00");
+            const QString folder = d.folder();
+            for (QPushButton* b : {w.btnToWord, w.btnToHtml}) {
+                ASSERT_TRUE(b->isVisible() && b->isEnabled()) << b->objectName().toStdString();
+                b->click();
+            }
+            for (ui::Answer a : {ui::Answer::No, ui::Answer::Yes}) {
+                d.dialogs.answer(a);
+                w.btnToExcel->click();
+                const QString kept = folder + (a == ui::Answer::Yes ? "turned.xlsx" : "plain.xlsx");
+                QFile::remove(kept);
+                ASSERT_TRUE(QFile::copy(folder + "temp.xlsx", kept));
+            }
+            // A marked block of two lines and two members goes alone, without the question.
+            QItemSelectionModel* marks = w.DBGrid1->mainView()->selectionModel();
+            const QAbstractItemModel* model = w.DBGrid1->gridModel();
+            marks->select(QItemSelection(model->index(0, 3), model->index(1, 4)), QItemSelectionModel::ClearAndSelect);
+            block = QStringList{w.DBGrid1->columns()[3].title, w.DBGrid1->columns()[4].title};
+            w.btnToExcel->click();
+        };
+        d.trigger(MenuItem::ColArrayTable);
+        ASSERT_EQ(d.launched, 1);
+        ASSERT_EQ(values.size(), 2u);
+        ASSERT_EQ(d.dialogs.texts(), QStringList({TfGrArray::kTransposeQuestion, TfGrArray::kTransposeQuestion}));
+        EXPECT_EQ(d.dialogs.messages[0].caption, "Запрос");
+        EXPECT_EQ(d.dialogs.messages[0].defaultButton, ui::Answer::No);
+
+        const QString folder = d.folder();
+        const QString year = QString::number(d.year);
+        QFile::remove(folder + "page.htm");
+        ASSERT_TRUE(QFile::copy(folder + "temp.htm", folder + "page.htm"));  // a basename of its own
+        const auto texts = convertToText({folder + "temp.rtf", folder + "page.htm"}, folder + "txt");
+        const QString heading = "РИВЕНТА\nФ.12 т.1000. Коечный фонд и движение больных\nТерритория: г. Зелмск (010100)\n"
+                                "Отчетный период: I квартал, " + year + " год\nГрафа: " + column + "\n";
+        EXPECT_TRUE(texts[0].contains(heading)) << texts[0].left(400).toStdString();
+        EXPECT_TRUE(texts[0].contains(rowNames[1]));
+        EXPECT_TRUE(texts[0].contains(titles.last()));
+
+        const auto csv = convertWithOffice({folder + "plain.xlsx", folder + "turned.xlsx", folder + "temp.xlsx"},
+                                           folder + "csv", "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true");
+        const QStringList headings{"Ф.12 т.1000. Коечный фонд и движение больных", "Территория: г. Зелмск (010100)",
+                                   "Отчетный период: I квартал, " + year + " год", "Графа: " + column};
+        const QStringList keys = c.rowCodes ? QStringList{"Строки", "стр"} : QStringList{"Строки"};
+        const int first = static_cast<int>(keys.size());  // where the members start
+        const auto blankZero = [](const QString& v) { return v.toDouble() == 0 ? QString() : v; };
+        {
+            SCOPED_TRACE("lines across");
+            const auto rows = csvRows(csv[0]);
+            ASSERT_EQ(rows.size(), 8u);
+            for (int i = 0; i < 4; ++i) EXPECT_EQ(rows[static_cast<size_t>(i)].value(0), headings[i]);
+            EXPECT_EQ(rows[5], keys + titles);
+            for (int r = 0; r < 2; ++r) {
+                const QStringList& line = rows[static_cast<size_t>(6 + r)];
+                EXPECT_EQ(line.value(0), rowNames[r]);
+                if (c.rowCodes) EXPECT_EQ(line.value(1), r == 0 ? "003" : "005");
+                for (int m = 0; m < titles.size(); ++m)
+                    EXPECT_EQ(line.value(first + m), blankZero(values[static_cast<size_t>(r)][m])) << r << " " << m;
+            }
+        }
+        {
+            SCOPED_TRACE("members down the side");
+            const auto rows = csvRows(csv[1]);
+            ASSERT_EQ(rows.size(), static_cast<size_t>(5 + first + titles.size()));
+            for (int i = 0; i < 4; ++i) EXPECT_EQ(rows[static_cast<size_t>(i)].value(0), headings[i]);
+            EXPECT_EQ(rows[5].mid(0, 3), (QStringList{"Строки", rowNames[0], rowNames[1]}));
+            if (c.rowCodes) EXPECT_EQ(rows[6].mid(0, 3), (QStringList{"стр", "003", "005"}));
+            for (int m = 0; m < titles.size(); ++m) {
+                const QStringList& member = rows[static_cast<size_t>(5 + first + m)];
+                EXPECT_EQ(member.value(0), titles[m]);
+                for (int r = 0; r < 2; ++r)
+                    EXPECT_EQ(member.value(1 + r), blankZero(values[static_cast<size_t>(r)][m])) << r << " " << m;
+            }
+        }
+        {
+            SCOPED_TRACE("marked block");
+            const auto rows = csvRows(csv[2]);
+            ASSERT_EQ(rows.size(), 3u);
+            EXPECT_EQ(rows[0].mid(0, 2), block);
+            EXPECT_EQ(rows[1].value(0), values[0][1]);
+            EXPECT_EQ(rows[2].value(1), values[1][2]);
+        }
+        // The web page: declared and written in Windows-1251, its first line read back as such.
+        QFile page(folder + "temp.htm");
+        ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+        const QByteArray bytes = page.readAll();
+        EXPECT_TRUE(bytes.toLower().contains("windows-1251"));
+        EXPECT_FALSE(bytes.contains(QStringLiteral("Территория").toUtf8()));
+        EXPECT_TRUE(bytes.contains(QByteArray("\xD2\xE5\xF0\xF0\xE8\xF2\xEE\xF0\xE8\xFF")));  // "Территория"
+        const QString line = "РИВЕНТА.   Ф.12 т.1000. Коечный фонд и движение больных;   Территория: г. Зелмск (010100);    "
+                             "Отчетный период: I квартал, " + year + " год;    Графа: " + column;
+        // The office reads the blanks of the page collapsed.
+        EXPECT_TRUE(texts[1].simplified().contains(line.simplified())) << texts[1].left(400).toStdString();
+        EXPECT_TRUE(texts[1].contains(rowNames[0]));
+    }
 }
 
 TEST(ArrayWindows, RowTimeArrayShowsTheYearOfAnInstitution) {
