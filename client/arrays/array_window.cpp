@@ -397,7 +397,10 @@ void ArrayWindow::btnCloseClick() {
     close();
 }
 
-void ArrayWindow::togglePanel() { pnlTop->setVisible(pnlTop->isHidden()); }
+void ArrayWindow::togglePanel() {
+    pnlTop->setVisible(pnlTop->isHidden());
+    panelToggled(!pnlTop->isHidden());
+}
 
 void ArrayWindow::closeEvent(QCloseEvent* event) {
     if (!runGuard_.mayLeave()) {

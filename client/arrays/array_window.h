@@ -127,6 +127,8 @@ protected:
     virtual void exportWord() {}
     virtual void exportSpreadsheet() {}
     virtual void exportHtml() {}
+    // Alt+Enter has just shown or hidden the upper panel.
+    virtual void panelToggled(bool shown) { (void)shown; }
 
     workspace::TfMain& main() { return main_; }
     const workspace::TfMain& main() const { return main_; }

@@ -20,11 +20,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -48,17 +46,11 @@ TfGrArray::TfGrArray(workspace::TfMain& main, consolidation::RunMode mode, Array
     run_.hooks.stopRequested = [this] { return stopRequested(); };
     run_.hooks.letEventsRun = [] { QApplication::processEvents(); };
 
-    // The two boxes sit just above the grid, so they stay at its corner when the panel is hidden.
-    auto* bar = new QWidget(this);
-    cbVertCapt = ui::namedCheckBox(QStringLiteral("Графы вертикально"), "cbVertCapt", bar);
+    // The two boxes live in the panel, under the selectors; hidden panel: at the grid's corner.
+    cbVertCapt = ui::namedCheckBox(QStringLiteral("Графы вертикально"), "cbVertCapt", pnlSelectors);
     cbVertCapt->setChecked(startup::placementStore()->value(kVertKey, true).toBool());
-    cbAlign = alignBox(bar, kAlignKey);
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(5, 0, 0, 0);
-    row->addWidget(cbVertCapt);
-    row->addWidget(cbAlign);
-    row->addStretch(1);
-    static_cast<QVBoxLayout*>(layout())->insertWidget(1, bar);
+    cbAlign = alignBox(pnlSelectors, kAlignKey);
+    panelToggled(true);
     connect(cbVertCapt, &QCheckBox::toggled, this, [this](bool on) {
         startup::placementStore()->setValue(kVertKey, on);
         if (!on) cbAlign->setChecked(false);
@@ -68,6 +60,29 @@ TfGrArray::TfGrArray(workspace::TfMain& main, consolidation::RunMode mode, Array
 }
 
 TfGrArray::~TfGrArray() = default;
+
+void TfGrArray::panelToggled(bool shown) {
+    QCheckBox* boxes[] = {cbVertCapt, cbAlign};
+    if (shown) {
+        auto* area = static_cast<QGridLayout*>(pnlSelectors->layout());
+        for (int i = 0; i < 2; ++i) {
+            boxes[i]->setParent(pnlSelectors);
+            boxes[i]->setMinimumHeight(0);
+            boxes[i]->setMaximumHeight(QWIDGETSIZE_MAX);
+            area->addWidget(boxes[i], 3 + i, 0, 1, 3);
+            boxes[i]->show();
+        }
+        return;
+    }
+    // Over the top left corner of the grid, the second just below the first.
+    for (int i = 0; i < 2; ++i) {
+        boxes[i]->setParent(DBGrid1);
+        const int height = kCornerTops[1] - kCornerTops[0];
+        boxes[i]->setGeometry(2, kCornerTops[i], boxes[i]->sizeHint().width(), height);
+        boxes[i]->raise();
+        boxes[i]->show();
+    }
+}
 
 void TfGrArray::buildSelectors(QGridLayout* area) {
     CB1 = new QComboBox(pnlSelectors);
@@ -206,6 +221,7 @@ void TfGrArray::applyVertical() {
         int widest = 0;
         for (const QString& word : columns[i].title.split(QLatin1Char(' '), Qt::SkipEmptyParts))
             widest = std::max(widest, fm.horizontalAdvance(word));
+        columns[i].verticalTitle = cbVertCapt->isChecked();
         columns[i].width = cbVertCapt->isChecked() ? 20 : widest + 4;
     }
     DBGrid1->setDataSource(nullptr);

@@ -37,6 +37,9 @@ public:
     QCheckBox* cbAlign = nullptr;
     QPushButton* btnSettings = nullptr;
 
+    // Where the two boxes stand above the grid's top edge while the panel is hidden.
+    static constexpr int kCornerTops[2] = {5, 19};
+
     // Widths and title direction of the member columns as "Графы вертикально" sets them.
     void applyVertical();
     // What the documents say above the table, as of the last run.
@@ -53,6 +56,7 @@ protected:
     void exportWord() override;
     void exportSpreadsheet() override;
     void exportHtml() override;
+    void panelToggled(bool shown) override;
 
 private:
     void showGrid();

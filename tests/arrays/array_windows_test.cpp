@@ -16,12 +16,14 @@
 #include "workspace/grid/data_grid.h"
 #include "workspace/grid/grid_model.h"
 #include "workspace/grid/grid_pane.h"
+#include "workspace/grid/multi_level_header.h"
 #include "workspace/tf_main.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFontMetrics>
 #include <QFile>
 #include <QItemSelectionModel>
 #include <QListWidget>
@@ -30,6 +32,8 @@
 #include <QSpinBox>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace vexo;
 using namespace vexo::arrays;
@@ -106,15 +110,55 @@ TEST(ArrayWindows, ColumnArrayOfADistrictEditsItsOwnLinesOnly) {
         lines->setValue("N1", 123.45);
         lines->post();
         EXPECT_EQ(d.stored("select n1 from grarray where \"ROW\"='003'"), "123.45");
-        // Alt+Enter hides the panel; the two boxes stay at the grid.
-        w.togglePanel();
-        EXPECT_FALSE(w.pnlTop->isVisible());
-        EXPECT_TRUE(w.cbVertCapt->isVisible());
-        w.togglePanel();
-        w.cbVertCapt->setChecked(false);
-        EXPECT_GT(w.DBGrid1->columns()[2].width, 20);
-        EXPECT_FALSE(w.cbAlign->isChecked());
+        // Member titles turned upwards, the header as high as the longest of them needs.
+        const grid::MultiLevelHeaderView* header = w.DBGrid1->mainView()->multiHeader();
+        const QFontMetrics fm(header->font());
+        int longest = 0;
+        for (int i = 0; i < w.DBGrid1->columnCount(); ++i) {
+            const bool member = i >= 2;
+            EXPECT_EQ(header->isVerticalSection(i), member) << i;
+            EXPECT_EQ(w.DBGrid1->columns()[i].verticalTitle, member) << i;
+            if (member) longest = std::max(longest, fm.horizontalAdvance(w.DBGrid1->columns()[i].title));
+        }
+        EXPECT_GE(header->height(), std::min(longest, grid::MultiLevelHeaderView::kMaxVerticalLength));
+        w.resize(1100, 800);
+        QApplication::processEvents();
         shoot(w, "TfGrArray");
+        // Alt+Enter hides the panel; the two boxes go to the grid's top left corner, and back.
+        struct Place {
+            QCheckBox* box;
+            int top;
+        } places[] = {{w.cbVertCapt, 5}, {w.cbAlign, 19}};
+        w.togglePanel();
+        QApplication::processEvents();
+        EXPECT_FALSE(w.pnlTop->isVisible());
+        for (const Place& p : places) {
+            EXPECT_TRUE(p.box->isVisible());
+            EXPECT_TRUE(w.DBGrid1->isAncestorOf(p.box));
+            const QPoint at = p.box->mapTo(w.DBGrid1, QPoint(0, 0));
+            EXPECT_EQ(at.y(), p.top);
+            EXPECT_LT(at.x(), 10);
+        }
+        w.togglePanel();
+        QApplication::processEvents();
+        for (const Place& p : places) {
+            EXPECT_TRUE(p.box->isVisible());
+            EXPECT_TRUE(w.pnlTop->isAncestorOf(p.box));
+        }
+        // Horizontal titles: each member column as wide as its widest word and 4 pixels.
+        w.cbAlign->setChecked(true);
+        w.cbVertCapt->setChecked(false);
+        EXPECT_FALSE(w.cbAlign->isChecked());
+        const QFontMetrics cellFont(w.DBGrid1->font());
+        for (int i = 2; i < w.DBGrid1->columnCount(); ++i) {
+            const grid::GridColumn& c = w.DBGrid1->columns()[i];
+            int widest = 0;
+            for (const QString& word : c.title.split(' ', Qt::SkipEmptyParts))
+                widest = std::max(widest, cellFont.horizontalAdvance(word));
+            EXPECT_EQ(c.width, widest + 4) << c.title.toStdString();
+            EXPECT_FALSE(header->isVerticalSection(i));
+        }
+        EXPECT_GT(w.DBGrid1->columns()[2].width, 20);
         ran = true;
     };
     d.trigger(MenuItem::ColArrayTable);
