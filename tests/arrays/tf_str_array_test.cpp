@@ -20,6 +20,7 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSpinBox>
 
 #include <gtest/gtest.h>
 
@@ -265,9 +266,39 @@ TEST(TfStrArray, TickedColumnsDecideTheNumberedColumnsShown) {
             c.tick(w);
             demo.runArray(w, "019901", "I квартал");
             fields = shownFields(w);
+            // Fewer than ten columns fill the window.
+            EXPECT_EQ(w.DBGrid1->autoFitColWidths(), fields.size() < 10 || demo.main().DBGridEh1->autoFitColWidths());
         };
         demo.trigger(M::RowArrayTable);
         for (const QString& f : c.shown) EXPECT_TRUE(fields.contains(f)) << f;
         for (const QString& f : c.hidden) EXPECT_FALSE(fields.contains(f)) << f;
+    }
+}
+
+TEST(StrArrayLaunch, WithoutSummaryTablesTheParentItemTakesTheCurrentTable) {
+    ArraysDemo demo({"delete from TBLNAMES"});
+    demo.openTable(1, "010101", "I", demo.year);
+    std::vector<RunMode> modes;
+    demo.drive = [&](ArrayWindow& w) { modes.push_back(w.mode()); };
+    demo.trigger(M::RowArray);
+    EXPECT_EQ(modes, std::vector<RunMode>{RunMode::CurrentTable});
+}
+
+TEST(TfStrArray, InTheDerivedThemeTheYearMovesTheMainWindowToo) {
+    struct Case {
+        int table;
+        bool follows;
+    } cases[] = {{1, false}, {360, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        ArraysDemo demo;
+        demo.openTable(c.table, "010101", c.table == 360 ? "год" : "I", demo.year);
+        int mainYear = 0;
+        demo.drive = [&](ArrayWindow& w) {
+            w.RxSEdit1->setValue(demo.year - 1);
+            mainYear = demo.main().year();
+        };
+        demo.trigger(M::RowArrayTable);
+        EXPECT_EQ(mainYear, c.follows ? demo.year - 1 : demo.year);
     }
 }
