@@ -180,6 +180,10 @@ TEST(TfStrArray, Screenshot) {
         EXPECT_TRUE(w.grab().save(folder + "/tf_str_array.png"));
     };
     demo.trigger(M::RowArrayTable);
+    // The main window's grid with the numbered captions.
+    demo.main().resize(1100, 700);
+    QApplication::processEvents();
+    EXPECT_TRUE(demo.main().grab().save(folder + "/main_table1.png"));
 }
 
 TEST(TfStrArray, ExportsReadBackByTheOffice) {
