@@ -145,7 +145,7 @@ StrArrayRun::Outcome StrArrayRun::run(const StrArrayRequest& r) {
     const int districts = r.medVersion ? consolidation::districtCount(territory_.code, r.regionCode) : 0;
     const bool byDistrict = districts > 0;
     const bool sourceRows =
-        byDistrict && ui::askYesNo(QStringLiteral("Выводить исходные данные по территории?"), ui::kCaptionQuestion);
+        byDistrict && ui::askYesNo(texts::kDistrictQuestion, ui::kCaptionQuestion);
 
     const consolidation::MemberSet expanded(territory_.expanded), unexpanded(territory_.members);
     const bool summary = r.mode == consolidation::RunMode::TableGroup;
@@ -191,7 +191,7 @@ StrArrayRun::Outcome StrArrayRun::run(const StrArrayRequest& r) {
             stored.insert(s.lpu, std::move(s.n));
     } catch (const std::exception&) {
         for (qint64 h : helperRuns) dm_.execSql(QStringLiteral("delete from temp where autoinc=") + QString::number(h));
-        ui::showError(QStringLiteral("Ошибка при открытии выборки tmpQuery!"));
+        ui::showError(texts::kSourceFailed);
         return Outcome::Failed;
     }
     for (qint64 h : helperRuns) dm_.execSql(QStringLiteral("delete from temp where autoinc=") + QString::number(h));
