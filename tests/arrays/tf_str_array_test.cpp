@@ -4,6 +4,7 @@
 #include "office_test_support.h"
 
 #include "arrays/array_texts.h"
+#include "consolidation/sql_rows.h"
 #include "data/data_module.h"
 #include "settings/codifier_grid.h"
 #include "workspace/grid/data_grid.h"
@@ -116,6 +117,10 @@ TEST(TfStrArray, RowOfAZoneThenClosingTakesItsLines) {
         EXPECT_EQ(w.rowHeading().right(5), "(003)");
         demo.runArray(w, "019901", "I квартал");
         run = w.run().runNumber();
+        EXPECT_GT(consolidation::queryColumn(demo.dm, "select count(*) from temp where autoinc=" + QString::number(run))
+                      .value(0)
+                      .toInt(),
+                  1);
         lines = w.DBGrid1->dataSource() ? w.DBGrid1->dataSource()->recordCount() : -1;
         fields = shownFields(w);
         w.DBGrid1->dataSource()->last();
@@ -131,7 +136,10 @@ TEST(TfStrArray, RowOfAZoneThenClosingTakesItsLines) {
     EXPECT_FALSE(fields.contains("PERIOD_"));
     EXPECT_FALSE(fields.contains("GOD"));
     EXPECT_TRUE(fields.contains("LPU_"));
-    EXPECT_EQ(demo.stored("select count(*) from temp where autoinc=" + std::to_string(run)), "0");
+    // Closing took the window's lines, in its own transaction and for everybody else.
+    const QString count = "select count(*) from temp where autoinc=" + QString::number(run);
+    EXPECT_EQ(consolidation::queryColumn(demo.dm, count).value(0), "0");
+    EXPECT_EQ(demo.stored(count.toStdString()), "0");
     EXPECT_TRUE(demo.dialogs.texts().isEmpty()) << demo.dialogs.texts().join("|");
 }
 
