@@ -1,5 +1,7 @@
 #pragma once
 
+#include "consolidation/consolidation_texts.h"
+
 #include <QString>
 
 // The array windows' own texts.
@@ -7,9 +9,12 @@ namespace vexo::arrays::texts {
 
 inline const QString kBrokenRowChain =
     QStringLiteral("Ошибка при формировании списка строк таблицы (не найдена следующая строка)!");
-inline const QString kInterrupted = QStringLiteral("Формирование свода прервано оператором!");
-inline const QString kStop = QStringLiteral("Прервать");
-inline const QString kClose = QStringLiteral("Закрыть");
+// The run's frame speaks as the consolidation window does.
+using consolidation::texts::kClose;
+using consolidation::texts::kInterrupted;
+using consolidation::texts::kStop;
+inline const QString kSourceFailed = QStringLiteral("Ошибка при открытии выборки tmpQuery!");
+inline const QString kDistrictQuestion = QStringLiteral("Выводить исходные данные по территории?");
 inline const QString kWait = QStringLiteral("Ждите. Идет процесс...");
 inline const QString kRun = QStringLiteral("Сформировать");
 inline const QString kMarkAllColumns = QStringLiteral("Пометить все столбцы");

@@ -101,9 +101,11 @@ QString StrArrayRun::linesSelect() const {
            QStringLiteral(" order by tipsvoda");
 }
 
-void StrArrayRun::finish() {
+void StrArrayRun::finish() { dropLines(true); }
+
+void StrArrayRun::dropLines(bool commit) {
     if (runNumber_ == 0) return;
-    dm_.execSql(QStringLiteral("delete from temp where autoinc=") + QString::number(runNumber_), true);
+    dm_.execSql(QStringLiteral("delete from temp where autoinc=") + QString::number(runNumber_), commit);
 }
 
 void StrArrayRun::readTerritory(const QString& lpu, bool fullNames) {
@@ -134,7 +136,9 @@ void StrArrayRun::report(double share) {
 }
 
 StrArrayRun::Outcome StrArrayRun::run(const StrArrayRequest& r) {
-    finish();
+    // The lines are the window's own: they are read in the same transaction
+    // and need no commit of their own (a commit waits for the disk).
+    dropLines(false);
     runNumber_ = consolidation::newRunNumber(dm_);
     lines_ = 0;
     sincePump_.invalidate();
@@ -145,7 +149,7 @@ StrArrayRun::Outcome StrArrayRun::run(const StrArrayRequest& r) {
     const int districts = r.medVersion ? consolidation::districtCount(territory_.code, r.regionCode) : 0;
     const bool byDistrict = districts > 0;
     const bool sourceRows =
-        byDistrict && ui::askYesNo(QStringLiteral("Выводить исходные данные по территории?"), ui::kCaptionQuestion);
+        byDistrict && ui::askYesNo(texts::kDistrictQuestion, ui::kCaptionQuestion);
 
     const consolidation::MemberSet expanded(territory_.expanded), unexpanded(territory_.members);
     const bool summary = r.mode == consolidation::RunMode::TableGroup;
@@ -191,7 +195,7 @@ StrArrayRun::Outcome StrArrayRun::run(const StrArrayRequest& r) {
             stored.insert(s.lpu, std::move(s.n));
     } catch (const std::exception&) {
         for (qint64 h : helperRuns) dm_.execSql(QStringLiteral("delete from temp where autoinc=") + QString::number(h));
-        ui::showError(QStringLiteral("Ошибка при открытии выборки tmpQuery!"));
+        ui::showError(texts::kSourceFailed);
         return Outcome::Failed;
     }
     for (qint64 h : helperRuns) dm_.execSql(QStringLiteral("delete from temp where autoinc=") + QString::number(h));
@@ -202,10 +206,7 @@ StrArrayRun::Outcome StrArrayRun::run(const StrArrayRequest& r) {
         out.append(lpu, s != stored.cend() ? &*s : sumsOfLpu);
         ++lines_;
     };
-    const auto stopped = [&] {
-        dm_.commitRetaining();
-        return Outcome::Interrupted;
-    };
+    const auto stopped = [] { return Outcome::Interrupted; };
 
     const double total = static_cast<double>(std::max<size_t>(lines.size(), 1));
     if (!byDistrict) {
@@ -238,7 +239,6 @@ StrArrayRun::Outcome StrArrayRun::run(const StrArrayRequest& r) {
     }
     // The record's own total, never summed here: what the consolidation stored, or nothing.
     if (territory_.expanded.value(0) != territory_.code.mid(2)) line(territory_.code, nullptr);
-    dm_.commitRetaining();
     report(1);
     return Outcome::Built;
 }

@@ -60,6 +60,7 @@ public:
 private:
     struct Lines;
     void readTerritory(const QString& lpu, bool fullNames);
+    void dropLines(bool commit);
     bool pump();
     void report(double share);
 

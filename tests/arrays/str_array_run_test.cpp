@@ -2,6 +2,7 @@
 // has stored its results; the expected lines computed here from TBL itself.
 #include "arrays/str_array_run.h"
 #include "consolidation/consolidation_run.h"
+#include "consolidation/sql_rows.h"
 #include "consolidation_fixture.h"
 
 #include "workspace/period_rules.h"
@@ -32,17 +33,23 @@ std::string trimmed(std::string s) {
     return s;
 }
 
+// The lines as the window reads them: in the data module's own transaction.
 std::vector<ArrayLine> linesOf(SvodDemo& d, qint64 run) {
-    std::string sql = "select lpu";
-    for (int k = 1; k <= 30; ++k) sql += ", n" + std::to_string(k);
-    sql += " from temp where autoinc=" + std::to_string(run) + " order by tipsvoda";
+    QString sql = "select lpu";
+    for (int k = 1; k <= 30; ++k) sql += ", n" + QString::number(k);
+    sql += " from temp where autoinc=" + QString::number(run) + " order by tipsvoda";
     std::vector<ArrayLine> out;
-    for (const auto& row : d.read(sql)) {
-        ArrayLine l{trimmed(row[0]), {}};
-        for (int k = 0; k < 30; ++k) l.n[k] = row[k + 1].empty() ? std::nan("") : std::atof(row[k + 1].c_str());
+    for (const QStringList& row : queryRows(d.dm, sql)) {
+        ArrayLine l{row[0].trimmed().toStdString(), {}};
+        for (int k = 0; k < 30; ++k) l.n[k] = row[k + 1].isEmpty() ? std::nan("") : row[k + 1].toDouble();
         out.push_back(l);
     }
     return out;
+}
+
+// TEMP rows of a run number as the data module sees them.
+int tempRows(SvodDemo& d, qint64 run) {
+    return queryColumn(d.dm, "select count(*) from temp where autoinc=" + QString::number(run)).value(0).toInt();
 }
 
 std::vector<std::string> codes(const std::vector<ArrayLine>& lines) {
@@ -243,13 +250,15 @@ TEST(StrArrayRun, InterruptedRunKeepsItsLinesAndNobodyElses) {
     run.stopRequested = [&] { return ++asked > 3; };
     ASSERT_EQ(run.run(request(d, "019901", "I")), StrArrayRun::Outcome::Interrupted);
     EXPECT_EQ(linesOf(d, run.runNumber()).size(), 3u);
-    EXPECT_EQ(d.one("select count(*) from temp where autoinc=-7"), "1");
+    EXPECT_EQ(tempRows(d, -7), 1);
     // A new run replaces its own lines only; closing takes them away.
     run.stopRequested = nullptr;
     const qint64 first = run.runNumber();
     ASSERT_EQ(run.run(request(d, "019901", "I")), StrArrayRun::Outcome::Built);
-    EXPECT_EQ(d.one("select count(*) from temp where autoinc=" + std::to_string(first)), "0");
+    EXPECT_EQ(tempRows(d, first), 0);
+    EXPECT_GT(tempRows(d, run.runNumber()), 3);
     run.finish();
-    EXPECT_EQ(d.one("select count(*) from temp where autoinc=" + std::to_string(run.runNumber())), "0");
+    EXPECT_EQ(tempRows(d, run.runNumber()), 0);
+    EXPECT_EQ(tempRows(d, -7), 1);
     EXPECT_EQ(d.one("select count(*) from temp where autoinc=-7"), "1");
 }

@@ -4,6 +4,7 @@
 #include "office_test_support.h"
 
 #include "arrays/array_texts.h"
+#include "consolidation/sql_rows.h"
 #include "data/data_module.h"
 #include "settings/codifier_grid.h"
 #include "workspace/grid/data_grid.h"
@@ -20,6 +21,7 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSpinBox>
 
 #include <gtest/gtest.h>
 
@@ -115,6 +117,10 @@ TEST(TfStrArray, RowOfAZoneThenClosingTakesItsLines) {
         EXPECT_EQ(w.rowHeading().right(5), "(003)");
         demo.runArray(w, "019901", "I квартал");
         run = w.run().runNumber();
+        EXPECT_GT(consolidation::queryColumn(demo.dm, "select count(*) from temp where autoinc=" + QString::number(run))
+                      .value(0)
+                      .toInt(),
+                  1);
         lines = w.DBGrid1->dataSource() ? w.DBGrid1->dataSource()->recordCount() : -1;
         fields = shownFields(w);
         w.DBGrid1->dataSource()->last();
@@ -130,7 +136,10 @@ TEST(TfStrArray, RowOfAZoneThenClosingTakesItsLines) {
     EXPECT_FALSE(fields.contains("PERIOD_"));
     EXPECT_FALSE(fields.contains("GOD"));
     EXPECT_TRUE(fields.contains("LPU_"));
-    EXPECT_EQ(demo.stored("select count(*) from temp where autoinc=" + std::to_string(run)), "0");
+    // Closing took the window's lines, in its own transaction and for everybody else.
+    const QString count = "select count(*) from temp where autoinc=" + QString::number(run);
+    EXPECT_EQ(consolidation::queryColumn(demo.dm, count).value(0), "0");
+    EXPECT_EQ(demo.stored(count.toStdString()), "0");
     EXPECT_TRUE(demo.dialogs.texts().isEmpty()) << demo.dialogs.texts().join("|");
 }
 
@@ -179,6 +188,10 @@ TEST(TfStrArray, Screenshot) {
         EXPECT_TRUE(w.grab().save(folder + "/tf_str_array.png"));
     };
     demo.trigger(M::RowArrayTable);
+    // The main window's grid with the numbered captions.
+    demo.main().resize(1100, 700);
+    QApplication::processEvents();
+    EXPECT_TRUE(demo.main().grab().save(folder + "/main_table1.png"));
 }
 
 TEST(TfStrArray, ExportsReadBackByTheOffice) {
@@ -265,9 +278,39 @@ TEST(TfStrArray, TickedColumnsDecideTheNumberedColumnsShown) {
             c.tick(w);
             demo.runArray(w, "019901", "I квартал");
             fields = shownFields(w);
+            // Fewer than ten columns fill the window.
+            EXPECT_EQ(w.DBGrid1->autoFitColWidths(), fields.size() < 10 || demo.main().DBGridEh1->autoFitColWidths());
         };
         demo.trigger(M::RowArrayTable);
         for (const QString& f : c.shown) EXPECT_TRUE(fields.contains(f)) << f;
         for (const QString& f : c.hidden) EXPECT_FALSE(fields.contains(f)) << f;
+    }
+}
+
+TEST(StrArrayLaunch, WithoutSummaryTablesTheParentItemTakesTheCurrentTable) {
+    ArraysDemo demo({"delete from TBLNAMES"});
+    demo.openTable(1, "010101", "I", demo.year);
+    std::vector<RunMode> modes;
+    demo.drive = [&](ArrayWindow& w) { modes.push_back(w.mode()); };
+    demo.trigger(M::RowArray);
+    EXPECT_EQ(modes, std::vector<RunMode>{RunMode::CurrentTable});
+}
+
+TEST(TfStrArray, InTheDerivedThemeTheYearMovesTheMainWindowToo) {
+    struct Case {
+        int table;
+        bool follows;
+    } cases[] = {{1, false}, {360, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        ArraysDemo demo;
+        demo.openTable(c.table, "010101", c.table == 360 ? "год" : "I", demo.year);
+        int mainYear = 0;
+        demo.drive = [&](ArrayWindow& w) {
+            w.RxSEdit1->setValue(demo.year - 1);
+            mainYear = demo.main().year();
+        };
+        demo.trigger(M::RowArrayTable);
+        EXPECT_EQ(mainYear, c.follows ? demo.year - 1 : demo.year);
     }
 }
