@@ -6,6 +6,7 @@
 #include "data/data_module.h"
 #include "data/settings_store.h"
 #include "data/sql_text.h"
+#include "district_count.h"
 #include "scratch_runs.h"
 #include "sql_rows.h"
 #include "ui/dialogs.h"
@@ -22,18 +23,6 @@ namespace {
 
 using data::sqlQuote;
 using namespace run_parts;
-
-// Districts of the territories whose single-row sums may show them.
-int districtCount(const QString& code, const QString& regionCode) {
-    static const QHash<QString, int> kCounts = {
-        {QStringLiteral("019999"), 27}, {QStringLiteral("018000"), 25}, {QStringLiteral("015009"), 50},
-        {QStringLiteral("015555"), 28}, {QStringLiteral("016666"), 29}, {QStringLiteral("016665"), 29},
-        {QStringLiteral("018270"), 27}, {QStringLiteral("015011"), 50}, {QStringLiteral("015050"), 27},
-        {QStringLiteral("017778"), 28},
-    };
-    if (code == regionCode) return 28;
-    return kCounts.value(code, 0);
-}
 
 // The fields of a scratch row a list may be sorted by.
 bool isTempColumn(const QString& name) {

@@ -1,6 +1,6 @@
 #include "svod_launcher.h"
 
-#include "data/data_module.h"
+#include "launch_workspace.h"
 #include "ui/app_error.h"
 #include "ui/cursor_guard.h"
 #include "workspace/tf_main.h"
@@ -66,31 +66,7 @@ void SvodLauncher::start(RunMode mode) {
 }
 
 void SvodLauncher::btnSvodClick(RunMode mode) {
-    data::TfDM& dm = main_.dataModule();
-    struct Workspace {
-        workspace::TfMain& main;
-        bool periodFiltered;
-        ~Workspace() {
-            try {
-                data::TfDM& dm = main.dataModule();
-                dm.setPeriodFilter(periodFiltered);
-                // The institutions, as the main window lists them.
-                data::Dataset& lpu = *dm.lpu;
-                lpu.close();
-                lpu.setSelectSql(QStringLiteral("select * from kodif order by c"));
-                dm.setLpuFilterMode(0);
-                dm.setLpuFiltered(true);
-                lpu.open();
-                main.selectDataAfterSettings();
-            } catch (...) {
-                main.ApplicationEvents1Exception(std::current_exception());
-            }
-        }
-    } restore{main_, dm.period->isFiltered()};
-    dm.setPeriodFilter(false);
-    if (const workspace::CatalogueTable* table = main_.currentTableInfo())
-        if (dm.tblName->isOpen()) dm.tblName->locate("B", table->title);
-
+    const LaunchWorkspace around(main_);
     TfSvod window(main_, mode, services_, &main_);
     {
         ui::HourglassCursor hourglass;

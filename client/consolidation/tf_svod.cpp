@@ -12,6 +12,7 @@
 #include "svod_export.h"
 #include "svod_grid_columns.h"
 #include "ui/cursor_guard.h"
+#include "window_lists.h"
 #include "workspace/grid/data_grid.h"
 #include "workspace/grid/table_grid_builder.h"
 #include "workspace/form_placement.h"
@@ -187,31 +188,11 @@ void TfSvod::chooseSummaryTable() {
     }
 }
 
-void TfSvod::fillPeriods(bool keep) {
-    const QString periodicity = main_.themePeriodicity().trimmed();
-    std::vector<PeriodItem> items = periodItems(periodicity, workspace::quarterNames(main_.settings().nazvPer));
-    const int kept = ComboBox1->currentIndex();
-    const bool same = keep && items.size() == periods_.size();
-    periods_ = std::move(items);
-    const QSignalBlocker quiet(ComboBox1);
-    ComboBox1->clear();
-    for (const PeriodItem& p : periods_) ComboBox1->addItem(p.name);
-    if (periods_.empty()) return;
-    ComboBox1->setCurrentIndex(same && kept >= 0 ? kept : preselectedPeriodItem(periodicity, main_.periodIndex()));
-}
+void TfSvod::fillPeriods(bool keep) { fillPeriodBox(*ComboBox1, periods_, main_, keep); }
 
 void TfSvod::openCodifier(const QString& positionOn) {
-    data::TfDM& dm = main_.dataModule();
-    const bool fullNames = main_.settings().newLpuB;
-    openCodifierList(dm, cbShowLpu->isChecked(), cbSort->isChecked(), fullNames, positionOn);
-    const QString title = cbShowLpu->isChecked() ? QStringLiteral("Своды/Учреждения") : QStringLiteral("Своды");
-    DBGrid2->setColumns({fullNames ? QStringLiteral("B1") : QStringLiteral("B"), QStringLiteral("A")},
-                        {title, QStringLiteral("Код")}, {});
-    // The name takes what the code leaves.
-    DBGrid2->fitCodeColumn(1, 6);
-    DBGrid2->horizontalHeader()->setStretchLastSection(false);
-    DBGrid2->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-    if (dm.lpu->recNo() >= 0) DBGrid2->selectRow(dm.lpu->recNo());
+    showCodifierList(*DBGrid2, main_.dataModule(), cbShowLpu->isChecked(), cbSort->isChecked(),
+                     main_.settings().newLpuB, positionOn);
 }
 
 QString TfSvod::currentCode() const {

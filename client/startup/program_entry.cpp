@@ -1,5 +1,11 @@
 #include "program_entry.h"
 
+#include "arrays/array_launcher.h"
+#include "arrays/tf_gr_array.h"
+#include "arrays/tf_str_arr_time.h"
+#include "arrays/tf_str_array.h"
+#include "arrays/tf_str_terr_time.h"
+
 #include "consolidation/svod_launcher.h"
 #include "control/control_launcher.h"
 
@@ -144,6 +150,11 @@ int runProgram(int argc, char** argv) {
     auto& office = office::OfficeExportLauncher::install(main);
     auto& settings = settings::SettingsLauncher::install(main);
     consolidation::SvodLauncher::install(main, {&control, &office, &settings});
+    auto& arrayLauncher = arrays::ArrayLauncher::install(main, {&office});
+    arrays::registerStrArray(arrayLauncher);
+    arrays::registerGrArray(arrayLauncher);
+    arrays::registerStrArrTime(arrayLauncher);
+    arrays::registerStrTerrTime(arrayLauncher);
     exchange::ExchangeLauncher::install(main);
     exchange::ImportLauncher::install(main);
     app.setExceptionHook([&main](std::exception_ptr e) { main.ApplicationEvents1Exception(e); });

@@ -189,11 +189,16 @@ TEST(DemoCatalogue, ColumnDescriptionsAreWellFormed) {
     }
     EXPECT_EQ(queryValue(db, "select count(*) from (select TBL, coalesce(GOD, 0) GOD0, NSTR from COLUMNS "
                              "where NSTR is not null group by 1, 2, 3 having count(*) > 1)").toInt64(), 0);
+    // A numbered value column ends its caption with "|" + its number + "=" + width: the arrays list it by that.
+    for (const auto& r : queryRows(db, "select ENG, RUS, NSTR from COLUMNS where NSTR is not null and ENG starting with 'n'")) {
+        const std::string rus = textOf(r[1]), mark = "|" + textOf(r[2]) + "=";
+        EXPECT_NE(rus.find(mark), std::string::npos) << rus;
+    }
 }
 
 TEST(DemoCatalogue, ShowcaseFeaturesOfTheGridArePresent) {
     fb::Attachment db = DemoDatabase::attach();
-    EXPECT_GT(queryValue(db, "select count(*) from COLUMNS where RUS = 'Число коек|на конец периода|в т.ч. детских'")
+    EXPECT_GT(queryValue(db, "select count(*) from COLUMNS where RUS = 'Число коек|на конец периода|в т.ч. детских|5=80'")
                   .toInt64(), 0);
     EXPECT_GT(queryValue(db, "select count(*) from COLUMNS where RUS = 'Период=60'").toInt64(), 0);
     EXPECT_EQ(textSet(db, "select COUNTAS from COLUMNS where COUNTAS is not null"),

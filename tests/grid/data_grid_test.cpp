@@ -7,6 +7,8 @@
 #include "scripted_dialogs.h"
 
 #include <QApplication>
+#include <QFont>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -124,6 +126,41 @@ TEST(DataGrid, NeighboursWithOtherUpperPartsStayApart) {
     // A hidden column between two parts of a group does not split it.
     const std::vector<Cell> joined = grid::MultiLevelHeaderView::layoutCells({"А|x", "Б", "А|y"}, {false, true, false}, 2);
     EXPECT_EQ(joined.front(), (Cell{0, 2, 0, 0, "А"}));
+}
+
+// A turned caption makes its bottom level as high as the caption is long (up
+// to a cap); an upper part shared by the group stays one line.
+TEST(DataGrid, TurnedCaptionsSetTheBottomLevelHeight) {
+    const QFont font;
+    const QFontMetrics fm(font);
+    const QString name = "Областная клиническая больница";
+    const QString endless = name.repeated(20);
+    const int line = grid::MultiLevelHeaderView::measureLevelHeights({"x"}, {20}, {false}, fm).front();
+    const int cap = grid::MultiLevelHeaderView::kMaxVerticalLength;
+    struct Case {
+        const char* name;
+        QStringList titles;
+        std::vector<bool> vertical;
+        QVector<int> least, most;  // bounds of each level's height
+    } cases[] = {
+        {"turned", {name}, {true}, {fm.horizontalAdvance(name)}, {fm.horizontalAdvance(name) + 20}},
+        {"upright wraps in the narrow column", {name}, {false}, {line}, {fm.horizontalAdvance(name) - 1}},
+        {"turned under a shared upper part", {"Члены|" + name, "Члены|x"}, {true, true},
+         {line, fm.horizontalAdvance(name)}, {line, fm.horizontalAdvance(name) + 20}},
+        {"capped", {endless}, {true}, {cap}, {cap + 20}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<int> widths(static_cast<size_t>(c.titles.size()), 20);
+        const std::vector<bool> hidden(static_cast<size_t>(c.titles.size()), false);
+        const QVector<int> heights =
+            grid::MultiLevelHeaderView::measureLevelHeights(c.titles, widths, hidden, fm, 5, c.vertical);
+        ASSERT_EQ(heights.size(), c.least.size());
+        for (int l = 0; l < heights.size(); ++l) {
+            EXPECT_GE(heights[l], c.least[l]) << l;
+            EXPECT_LE(heights[l], c.most[l]) << l;
+        }
+    }
 }
 
 TEST(DataGrid, FrozenColumnsAndWidths) {

@@ -65,6 +65,11 @@ GridSnapshot snapshotOf(const grid::TDBGridEh& grid) {
     return read(grid, columns, rows);
 }
 
+bool hasMarkedBlock(const grid::TDBGridEh& grid) {
+    const QItemSelectionModel* selection = grid.mainView() ? grid.mainView()->selectionModel() : nullptr;
+    return selection && selection->selectedIndexes().size() > 1;
+}
+
 GridSnapshot selectionOf(const grid::TDBGridEh& grid) {
     std::vector<int> columns, rows;
     const QItemSelectionModel* selection = grid.mainView() ? grid.mainView()->selectionModel() : nullptr;

@@ -170,15 +170,17 @@ void TDBGridEh::applyPaneColumns() {
 void TDBGridEh::applyHeaderHeights() {
     QStringList titles;
     std::vector<int> widths;
-    std::vector<bool> hidden;
+    std::vector<bool> hidden, vertical;
     for (int i = 0; i < columns_.size(); ++i) {
         titles << columns_[i].title;
         widths.push_back(columnWidth(i));
         hidden.push_back(!columns_[i].visible);
+        vertical.push_back(columns_[i].verticalTitle);
     }
-    const QVector<int> heights =
-        MultiLevelHeaderView::measureLevelHeights(titles, widths, hidden, main_->multiHeader()->fontMetrics());
+    const QVector<int> heights = MultiLevelHeaderView::measureLevelHeights(
+        titles, widths, hidden, main_->multiHeader()->fontMetrics(), 5, vertical);
     for (GridPane* pane : {frozen_, main_}) {
+        pane->multiHeader()->setVerticalSections(vertical);
         pane->multiHeader()->setLevelHeights(heights);
         pane->refreshGeometries();
     }

@@ -35,6 +35,7 @@ struct GridColumn {
     bool upDown = false;      // up/down buttons step the value ("Период", "Год")
     ListSource list;          // drop-down list
     bool alwaysShowButton = false;  // the list or up/down button is drawn even when not editing
+    bool verticalTitle = false;     // the caption's bottom part turned to read upwards (narrow columns)
 };
 
 }  // namespace vexo::grid

@@ -73,12 +73,16 @@ std::vector<MultiLevelHeaderView::Cell> MultiLevelHeaderView::layoutCells(const 
 
 QVector<int> MultiLevelHeaderView::measureLevelHeights(const QStringList& titles, const std::vector<int>& widths,
                                                        const std::vector<bool>& hidden, const QFontMetrics& fm,
-                                                       int maxLines) {
+                                                       int maxLines, const std::vector<bool>& vertical) {
     const int levels = levelCount(titles, hidden);
     const int line = fm.height();
     QVector<int> heights(levels, line + 2 * kPadY + 2);
     const std::vector<Cell> cells = layoutCells(titles, hidden, levels);
     auto needed = [&](const Cell& c) {
+        // A turned caption is one line as long as the cell is high.
+        if (c.first == c.last && c.bottomLevel == levels - 1 && c.first < static_cast<int>(vertical.size()) &&
+            vertical[static_cast<size_t>(c.first)])
+            return std::min(fm.horizontalAdvance(c.text), kMaxVerticalLength) + 2 * kPadX + 2;
         int width = 0;
         for (int i = c.first; i <= c.last; ++i)
             if (!(i < static_cast<int>(hidden.size()) && hidden[static_cast<size_t>(i)]))
@@ -107,6 +111,20 @@ void MultiLevelHeaderView::setLevelHeights(const QVector<int>& heights) {
     setMaximumHeight(total);
     updateGeometry();
     viewport()->update();
+}
+
+void MultiLevelHeaderView::setVerticalSections(const std::vector<bool>& vertical) {
+    if (vertical == vertical_) return;
+    vertical_ = vertical;
+    viewport()->update();
+}
+
+bool MultiLevelHeaderView::isVerticalSection(int logical) const {
+    return logical >= 0 && logical < static_cast<int>(vertical_.size()) && vertical_[static_cast<size_t>(logical)];
+}
+
+bool MultiLevelHeaderView::isVerticalCell(const Cell& cell) const {
+    return cell.first == cell.last && cell.bottomLevel == levels() - 1 && isVerticalSection(cell.first);
 }
 
 QStringList MultiLevelHeaderView::titles() const {
@@ -165,6 +183,17 @@ void MultiLevelHeaderView::paintEvent(QPaintEvent* event) {
         painter.drawLine(r.topRight(), r.bottomRight());
         painter.drawLine(r.bottomLeft(), r.bottomRight());
         painter.setPen(palette().color(QPalette::ButtonText));
+        if (isVerticalCell(cell)) {
+            // Turned a quarter to the left: the text starts at the bottom and reads upwards.
+            painter.save();
+            painter.translate(r.left(), r.bottom() + 1);
+            painter.rotate(-90);
+            const QRect turned = QRect(0, 0, r.height(), r.width()).adjusted(kPadX, kPadY, -kPadX, -kPadY);
+            painter.drawText(turned, Qt::AlignLeft | Qt::AlignVCenter,
+                             fontMetrics().elidedText(cell.text, Qt::ElideRight, turned.width()));
+            painter.restore();
+            continue;
+        }
         painter.drawText(r.adjusted(kPadX, kPadY, -kPadX, -kPadY), Qt::AlignCenter | Qt::TextWordWrap, cell.text);
     }
 }

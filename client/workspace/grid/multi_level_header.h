@@ -29,9 +29,16 @@ public:
     static std::vector<Cell> layoutCells(const QStringList& titles, const std::vector<bool>& hidden, int levels);
     static int levelCount(const QStringList& titles, const std::vector<bool>& hidden);
     // Heights of the levels so that every caption fits its cell (wrapped at
-    // words, at most `maxLines` lines a cell).
+    // words, at most `maxLines` lines a cell). A `vertical` section's own
+    // bottom cell needs its caption's length, up to kMaxVerticalLength.
     static QVector<int> measureLevelHeights(const QStringList& titles, const std::vector<int>& widths,
-                                            const std::vector<bool>& hidden, const QFontMetrics& fm, int maxLines = 5);
+                                            const std::vector<bool>& hidden, const QFontMetrics& fm, int maxLines = 5,
+                                            const std::vector<bool>& vertical = {});
+    static constexpr int kMaxVerticalLength = 250;
+
+    // Sections whose own bottom cell is painted turned, reading upwards.
+    void setVerticalSections(const std::vector<bool>& vertical);
+    bool isVerticalSection(int logical) const;
 
     // Set by the grid, the same for every header it shows side by side.
     void setLevelHeights(const QVector<int>& heights);
@@ -51,7 +58,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    bool isVerticalCell(const Cell& cell) const;
+
     QVector<int> levelHeights_{1, 0};
+    std::vector<bool> vertical_;
 };
 
 }  // namespace vexo::grid

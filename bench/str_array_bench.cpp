@@ -1,0 +1,117 @@
+// The row array of the large region (vexo_mkdb --large-region: 1 000
+// institutions, a 60 x 30 quarterly table reported by all of them, and a
+// second one whose columns are partly taken at the start or the end of the
+// periods or averaged over them). Timed: the row array of row 001 for
+// "Весь год" over the region's members, a new run each time, against the bare
+// select that sums the same rows by institution; for the second table the
+// array combines the quarters by the columns' rules, against the same bare
+// select. Rounds turn the order; the median round of each is reported.
+#include "arrays/str_array_run.h"
+#include "bench_support.h"
+#include "consolidation/period_table.h"
+#include "data/data_module.h"
+#include "data/sql_text.h"
+#include "data/text_codec.h"
+#include "fb/statement.h"
+#include "large_region.h"
+#include "scripted_dialogs.h"
+#include "workspace/period_rules.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <stdexcept>
+#include <vector>
+
+using namespace vexo;
+namespace region = vexo::demo::region;
+
+namespace {
+
+double msSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+int count(data::TfDM& dm, const QString& sql, const std::vector<fb::Value>& params) {
+    fb::Statement st(dm.transaction(), data::toCp1251(sql));
+    st.execute(params);
+    int n = 0;
+    while (st.fetch()) ++n;
+    return n;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bench::Session session(argc, argv, "vexo-str-array-bench", VEXO_REGION_DATABASE);
+    data::TfDM& dm = session.dm();
+    test::ScriptedDialogs dialogs;
+    const int year = static_cast<int>(dm.scalarInt(QStringLiteral("select max(GOD) from TBL where NTBL = ") +
+                                                   QString::number(region::kTable)));
+    consolidation::PeriodItem wholeYear;
+    for (const auto& item : consolidation::periodItems(QStringLiteral("кв"), workspace::quarterNames(false)))
+        if (item.code == QStringLiteral("год")) wholeYear = item;
+
+    QString bare = QStringLiteral("select lpu");
+    for (int k = 1; k <= region::kColumns; ++k) bare += QStringLiteral(", sum(n%1)").arg(k);
+    bare += QStringLiteral(" from tbl where ntbl=? and god=?") +
+            consolidation::tblPeriodCondition(wholeYear.components, false) +
+            QStringLiteral(" and \"ROW\"='001' group by lpu");
+
+    arrays::StrArrayRun run(dm);
+    const auto array = [&](int table) {
+        arrays::StrArrayRequest r;
+        r.ntbl = table;
+        r.year = year;
+        r.period = wholeYear;
+        r.lpu = QString::fromLatin1(region::kRegionCode);
+        r.row = QStringLiteral("001");
+        r.medVersion = false;
+        if (run.run(r) != arrays::StrArrayRun::Outcome::Built) throw std::runtime_error("the row array was not built");
+        return run.lineCount();
+    };
+
+    std::vector<double> bareSum, arraySum, bareCombined, arrayCombined;
+    int lines = 0, combinedLines = 0, bareLines = 0;
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+    for (int r = 0; r < rounds; ++r) {
+        std::vector<std::function<void()>> steps = {
+            [&] {
+                const auto start = std::chrono::steady_clock::now();
+                bareLines = count(dm, bare, {region::kTable, year});
+                bareSum.push_back(msSince(start));
+            },
+            [&] {
+                const auto start = std::chrono::steady_clock::now();
+                count(dm, bare, {region::kCombinedTable, year});
+                bareCombined.push_back(msSince(start));
+            },
+            [&] {
+                const auto start = std::chrono::steady_clock::now();
+                lines = array(region::kTable);
+                arraySum.push_back(msSince(start));
+            },
+            [&] {
+                const auto start = std::chrono::steady_clock::now();
+                combinedLines = array(region::kCombinedTable);
+                arrayCombined.push_back(msSince(start));
+            },
+        };
+        if (r % 2) std::reverse(steps.begin(), steps.end());
+        for (const auto& step : steps) step();
+    }
+    run.finish();
+    // Every institution a line, and the region's own (empty: not consolidated here).
+    if (lines != bareLines + 1) throw std::runtime_error("the row array has " + std::to_string(lines) + " lines");
+
+    std::printf("region %s: %d institutions, row 001, \"Весь год\", %d; %d rounds\n", region::kRegionCode, bareLines,
+                year, rounds);
+    std::printf("table %d: bare sum by lpu      %9.1f ms\n", region::kTable, bench::median(bareSum));
+    std::printf("table %d: row array            %9.1f ms  (%.2f x bare)\n", region::kTable, bench::median(arraySum),
+                bench::median(arraySum) / bench::median(bareSum));
+    std::printf("table %d: bare sum by lpu      %9.1f ms\n", region::kCombinedTable, bench::median(bareCombined));
+    std::printf("table %d: row array, combined  %9.1f ms  (%.2f x bare; %d lines)\n", region::kCombinedTable,
+                bench::median(arrayCombined), bench::median(arrayCombined) / bench::median(bareCombined), combinedLines);
+    return 0;
+}
