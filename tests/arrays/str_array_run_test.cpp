@@ -262,3 +262,28 @@ TEST(StrArrayRun, InterruptedRunKeepsItsLinesAndNobodyElses) {
     EXPECT_EQ(tempRows(d, -7), 1);
     EXPECT_EQ(d.one("select count(*) from temp where autoinc=-7"), "1");
 }
+
+TEST(StrArrayRun, GroupOfTablesReadsTheStoredResults) {
+    // Mode 2 lays out what was stored for the summary table: institutions
+    // were not consolidated one by one, so the district's stored line shows
+    // only where it is a member, and the total is the zone's stored row.
+    SvodDemo d;
+    ConsolidationRun engine(d.dm);
+    ASSERT_EQ(engine.run(d.request(304, "010100", "Iп", 0, RunMode::TableGroup)).outcome, RunResult::Outcome::Built);
+    ASSERT_EQ(engine.run(d.request(304, "019901", "Iп", 0, RunMode::TableGroup)).outcome, RunResult::Outcome::Built);
+    struct Case {
+        QString lpu;
+        std::vector<std::string> codes;
+    } cases[] = {{"019901", {"019901"}}, {"010100", {"010100"}}};
+    for (const Case& c : cases) {
+        StrArrayRun run(d.dm);
+        StrArrayRequest r = request(d, c.lpu, "Iп", "001", 304);
+        r.period = item("Iп", "пг");
+        r.mode = RunMode::TableGroup;
+        ASSERT_EQ(run.run(r), StrArrayRun::Outcome::Built) << c.lpu.toStdString();
+        const auto lines = linesOf(d, run.runNumber());
+        EXPECT_EQ(codes(lines), c.codes) << c.lpu.toStdString();
+        ASSERT_FALSE(lines.empty());
+        expectSame(lines.back().n, svodFigures(d, 304, c.lpu.toStdString(), "Iп", d.year).at("001"), c.lpu.toStdString());
+    }
+}
