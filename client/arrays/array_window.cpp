@@ -119,6 +119,7 @@ void ArrayWindow::buildWindow() {
     lblF->setObjectName("lblF");
     lblT = new QLabel(pnlTop);
     lblT->setObjectName("lblT");
+    lblT->setWordWrap(true);  // a long table name takes a second line, not the panel's width
     lblSomeTbl = new QLabel(QStringLiteral("Выберите сводную таблицу:"), pnlTop);
     cbSomeTbl = new QComboBox(pnlTop);
     cbSomeTbl->setObjectName("cbSomeTbl");
@@ -164,11 +165,9 @@ void ArrayWindow::buildWindow() {
 
     auto* list = new QVBoxLayout;
     list->addWidget(DBGrid2, 1);
-    auto* boxes = new QHBoxLayout;
-    boxes->addWidget(cbShowLpu);
-    boxes->addWidget(cbSort);
-    boxes->addStretch(1);
-    list->addLayout(boxes);
+    // One under the other: side by side the list's width cuts the longer caption.
+    list->addWidget(cbShowLpu);
+    list->addWidget(cbSort);
 
     auto* choice = new QGridLayout;
     choice->addWidget(lblF, 0, 0, 1, 2);
@@ -373,6 +372,7 @@ void ArrayWindow::showLines(data::Dataset* dataset, const QSet<QString>& shownNu
         if (i < mainFrozen) ++frozen;
     }
     DBGrid1->setDataSource(nullptr);
+    consolidation::nameFromWholeCodifier(main_.dataModule(), *dataset);
     DBGrid1->setColumns(columns);
     DBGrid1->setFrozenCols(frozen);
     DBGrid1->setDataSource(dataset);
@@ -424,6 +424,14 @@ void ArrayWindow::done(int result) {
     } catch (...) {
     }
     QDialog::done(result);
+}
+
+ArrayRunHooks ArrayWindow::runHooks() {
+    ArrayRunHooks hooks;
+    hooks.progress = [this](int percent) { setProgress(percent); };
+    hooks.stopRequested = [this] { return stopRequested(); };
+    hooks.letEventsRun = [] { QApplication::processEvents(); };
+    return hooks;
 }
 
 }  // namespace vexo::arrays

@@ -3,6 +3,7 @@
 #include "consolidation/consolidation_run.h"
 #include "consolidation/period_table.h"
 #include "consolidation/svod_list_options.h"
+#include "array_run_hooks.h"
 #include "ui/run_guard.h"
 
 #include <QDialog>
@@ -137,6 +138,8 @@ protected:
     // For the run's loops: the window's events handled; true once "Прервать" was pressed.
     bool stopRequested() const { return runGuard_.stopRequested(); }
     void setProgress(int percent);
+    // A window-less run's progress, "Прервать" and event pumping, tied to this window.
+    ArrayRunHooks runHooks();
     // The result grid over `dataset`: the table's columns, read-only and
     // grey, without "period_" and "god", the numbered columns only when their
     // field is in `shownNumbered`.

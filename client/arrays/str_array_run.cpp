@@ -26,7 +26,6 @@ using data::sqlQuote;
 
 namespace {
 
-constexpr int kPumpEveryMs = 50;
 
 using Values = std::vector<fb::Value>;  // N1..N30 of a line
 
@@ -123,16 +122,8 @@ void StrArrayRun::readTerritory(const QString& lpu, bool fullNames) {
         consolidation::expandMembers(territory_.members, consolidation::readCodifierEntries(dm_));
 }
 
-bool StrArrayRun::pump() {
-    if (!sincePump_.isValid() || sincePump_.elapsed() >= kPumpEveryMs) {
-        if (letEventsRun) letEventsRun();
-        sincePump_.restart();
-    }
-    return stopRequested && stopRequested();
-}
-
 void StrArrayRun::report(double share) {
-    if (progress) progress(std::clamp(static_cast<int>(share * 100.0), 0, 100));
+    hooks.report(std::clamp(static_cast<int>(share * 100.0), 0, 100));
 }
 
 StrArrayRun::Outcome StrArrayRun::run(const StrArrayRequest& r) {
@@ -141,7 +132,6 @@ StrArrayRun::Outcome StrArrayRun::run(const StrArrayRequest& r) {
     dropLines(false);
     runNumber_ = consolidation::newRunNumber(dm_);
     lines_ = 0;
-    sincePump_.invalidate();
     report(0);
     readTerritory(r.lpu, r.fullNames);
 
@@ -211,7 +201,7 @@ StrArrayRun::Outcome StrArrayRun::run(const StrArrayRequest& r) {
     const double total = static_cast<double>(std::max<size_t>(lines.size(), 1));
     if (!byDistrict) {
         for (size_t i = 0; i < lines.size(); ++i) {
-            if (pump()) return stopped();
+            if (hooks.stop()) return stopped();
             if (expanded.matches(lines[i].lpu)) line(lines[i].lpu, &lines[i].n);
             report((i + 1) / total);
         }
@@ -227,7 +217,7 @@ StrArrayRun::Outcome StrArrayRun::run(const StrArrayRequest& r) {
                 if (rec.value(1).trimmed() == district + QStringLiteral("00")) districtCode = rec.value(0).trimmed();
             }
             for (size_t i = 0; i < lines.size(); ++i) {
-                if (pump()) return stopped();
+                if (hooks.stop()) return stopped();
                 const QString& lpu = lines[i].lpu;
                 if (lpu.mid(4, 2) == QStringLiteral("00") || !records.contains(lpu) || !listed.matches(lpu)) continue;
                 line(lpu, expanded.matches(lpu) ? &lines[i].n : nullptr);

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "array_run_hooks.h"
+
 #include "consolidation/consolidation_run.h"
 #include "consolidation/period_table.h"
 
-#include <QElapsedTimer>
 #include <QString>
 
 #include <functional>
@@ -41,10 +42,7 @@ public:
     StrArrayRun(const StrArrayRun&) = delete;
     StrArrayRun& operator=(const StrArrayRun&) = delete;
 
-    std::function<void(int percent)> progress;
-    std::function<bool()> stopRequested;
-    // Lets the window handle its events; called at most every ~50 ms.
-    std::function<void()> letEventsRun;
+    ArrayRunHooks hooks;
 
     Outcome run(const StrArrayRequest& request);
 
@@ -61,14 +59,12 @@ private:
     struct Lines;
     void readTerritory(const QString& lpu, bool fullNames);
     void dropLines(bool commit);
-    bool pump();
     void report(double share);
 
     data::TfDM& dm_;
     qint64 runNumber_ = 0;
     int lines_ = 0;
     consolidation::RunTerritory territory_;
-    QElapsedTimer sincePump_;
 };
 
 }  // namespace vexo::arrays

@@ -42,9 +42,7 @@ TfGrArray::TfGrArray(workspace::TfMain& main, consolidation::RunMode mode, Array
     : ArrayWindow(main, mode, services, {kCaption, "TfGrArray/geometry", false, true}, parent),
       run_(main.dataModule()) {
     setObjectName("TfGrArray");
-    run_.hooks.progress = [this](int percent) { setProgress(percent); };
-    run_.hooks.stopRequested = [this] { return stopRequested(); };
-    run_.hooks.letEventsRun = [] { QApplication::processEvents(); };
+    run_.hooks = runHooks();
 
     // The two boxes live in the panel, under the selectors; hidden panel: at the grid's corner.
     cbVertCapt = ui::namedCheckBox(QStringLiteral("Графы вертикально"), "cbVertCapt", pnlSelectors);

@@ -34,9 +34,7 @@ TfStrArrTime::TfStrArrTime(workspace::TfMain& main, consolidation::RunMode mode,
     : ArrayWindow(main, mode, services, {kCaption, "TfStrArrTime/geometry", true, false}, parent),
       run_(main.dataModule()) {
     setObjectName("TfStrArrTime");
-    run_.hooks.progress = [this](int percent) { setProgress(percent); };
-    run_.hooks.stopRequested = [this] { return stopRequested(); };
-    run_.hooks.letEventsRun = [] { QApplication::processEvents(); };
+    run_.hooks = runHooks();
 }
 
 TfStrArrTime::~TfStrArrTime() = default;

@@ -24,9 +24,7 @@ TfStrArray::TfStrArray(workspace::TfMain& main, consolidation::RunMode mode, Arr
     : ArrayWindow(main, mode, services, {kCaption, "TfStrArray/geometry", false, false}, parent),
       run_(main.dataModule()) {
     setObjectName("TfStrArray");
-    run_.progress = [this](int percent) { setProgress(percent); };
-    run_.stopRequested = [this] { return stopRequested(); };
-    run_.letEventsRun = [] { QApplication::processEvents(); };
+    run_.hooks = runHooks();
 }
 
 TfStrArray::~TfStrArray() = default;

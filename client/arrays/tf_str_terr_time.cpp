@@ -38,9 +38,7 @@ TfStrTerrTime::TfStrTerrTime(workspace::TfMain& main, consolidation::RunMode mod
     : ArrayWindow(main, mode, services, {kCaption, "TfStrTerrTime/geometry", true, false}, parent),
       run_(main.dataModule()) {
     setObjectName("TfStrTerrTime");
-    run_.hooks.progress = [this](int percent) { setProgress(percent); };
-    run_.hooks.stopRequested = [this] { return stopRequested(); };
-    run_.hooks.letEventsRun = [] { QApplication::processEvents(); };
+    run_.hooks = runHooks();
 }
 
 TfStrTerrTime::~TfStrTerrTime() = default;

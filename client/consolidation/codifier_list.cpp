@@ -40,4 +40,18 @@ QString codifierListTitle(bool showLpu) {
     return showLpu ? QStringLiteral("Своды/Территории") : QStringLiteral("Своды");
 }
 
+void nameFromWholeCodifier(data::TfDM& dm, data::Dataset& result) {
+    std::vector<data::LookupField> lookups = result.lookupFields();
+    bool renamed = false;
+    for (data::LookupField& l : lookups)
+        if (l.source == dm.lpu && l.name.compare(QStringLiteral("lpu_"), Qt::CaseInsensitive) == 0) {
+            l.source = dm.qLpu;
+            renamed = true;
+        }
+    if (!renamed) return;
+    if (!dm.qLpu->isOpen()) dm.qLpu->open();
+    result.clearLookupFields();
+    for (data::LookupField& l : lookups) result.addLookupField(std::move(l));
+}
+
 }  // namespace vexo::consolidation

@@ -3,6 +3,7 @@
 #include <QString>
 
 namespace vexo::data {
+class Dataset;
 class TfDM;
 }
 
@@ -22,6 +23,11 @@ void openCodifierList(data::TfDM& dm, bool showLpu, bool alphabetical, bool full
 // The record the list stands on when the window opens: the default
 // institution (setting LPUDefa), "" when none is set.
 QString defaultCodifierRecord(data::TfDM& dm);
+
+// The names of a result's institutions come from the whole codifier (dm.qLpu),
+// whatever the list on screen shows (consolidations only, or the main
+// window's institutions): lookups of "lpu_" on dm.lpu are pointed there.
+void nameFromWholeCodifier(data::TfDM& dm, data::Dataset& result);
 
 // Title of the name column: "Своды/Территории", or "Своды" for consolidations only.
 QString codifierListTitle(bool showLpu);

@@ -278,21 +278,7 @@ void TfSvod::showResult(const RunResult& result) {
 }
 
 void TfSvod::attachResult(data::Dataset* dataset) {
-    // The names of the rows come from the whole codifier, whatever the list
-    // above shows (consolidations only, or the main window's institutions).
-    data::TfDM& dm = main_.dataModule();
-    std::vector<data::LookupField> lookups = dataset->lookupFields();
-    bool renamed = false;
-    for (data::LookupField& l : lookups)
-        if (l.source == dm.lpu && l.name.compare(QStringLiteral("lpu_"), Qt::CaseInsensitive) == 0) {
-            l.source = dm.qLpu;
-            renamed = true;
-        }
-    if (renamed) {
-        if (!dm.qLpu->isOpen()) dm.qLpu->open();
-        dataset->clearLookupFields();
-        for (data::LookupField& l : lookups) dataset->addLookupField(std::move(l));
-    }
+    nameFromWholeCodifier(main_.dataModule(), *dataset);
     const bool byHand = main_.rights().isReservedUser();
     const grid::TDBGridEh* tableGrid = main_.DBGridEh1;
     DBGrid1->setDataSource(nullptr);

@@ -1,6 +1,6 @@
 // The column, row time and territorial time array windows, started from the
 // main window's "&Анализ" items on copies of the demo database and driven
-// through their controls (offscreen). VEXO_ARRAY_SHOTS=<folder> also saves
+// through their controls (offscreen). VEXO_ARRAY_SCREENSHOTS=<folder> also saves
 // a picture of each window after its run.
 #include "arrays/array_launcher.h"
 #include "arrays/tf_gr_array.h"
@@ -74,7 +74,7 @@ QString cell(const ArrayWindow& w, int row, int column) {
 }
 
 void shoot(QWidget& w, const char* name) {
-    const QByteArray folder = qgetenv("VEXO_ARRAY_SHOTS");
+    const QByteArray folder = qgetenv("VEXO_ARRAY_SCREENSHOTS");
     if (folder.isEmpty()) return;
     QDir().mkpath(QString::fromLocal8Bit(folder));
     w.grab().save(QString::fromLocal8Bit(folder) + "/" + name + ".png");

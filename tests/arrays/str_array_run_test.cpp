@@ -202,7 +202,7 @@ TEST(StrArrayRun, DistrictBreakdownYesAndNo) {
         d.dialogs.answer(c.answer);
         StrArrayRun run(d.dm);
         std::vector<int> progress;
-        run.progress = [&](int p) { progress.push_back(p); };
+        run.hooks.progress = [&](int p) { progress.push_back(p); };
         StrArrayRequest r = request(d, "019901", "I");
         r.regionCode = "019901";
         ASSERT_EQ(run.run(r), StrArrayRun::Outcome::Built);
@@ -233,7 +233,7 @@ TEST(StrArrayRun, ProgressOfFiftyDistrictsStaysWithinTheBar) {
     d.dialogs.answer(ui::Answer::Yes);
     StrArrayRun run(d.dm);
     std::vector<int> progress;
-    run.progress = [&](int p) { progress.push_back(p); };
+    run.hooks.progress = [&](int p) { progress.push_back(p); };
     ASSERT_EQ(run.run(request(d, "015009", "I")), StrArrayRun::Outcome::Built);
     ASSERT_FALSE(progress.empty());
     EXPECT_LE(*std::max_element(progress.begin(), progress.end()), 100);
@@ -247,12 +247,12 @@ TEST(StrArrayRun, InterruptedRunKeepsItsLinesAndNobodyElses) {
     d.run("insert into temp (autoinc, ntbl, lpu, period, god, \"ROW\", tipsvoda) values (-7, 1, '010101', 'I  ', 2000, '003', 0)");
     StrArrayRun run(d.dm);
     int asked = 0;
-    run.stopRequested = [&] { return ++asked > 3; };
+    run.hooks.stopRequested = [&] { return ++asked > 3; };
     ASSERT_EQ(run.run(request(d, "019901", "I")), StrArrayRun::Outcome::Interrupted);
     EXPECT_EQ(linesOf(d, run.runNumber()).size(), 3u);
     EXPECT_EQ(tempRows(d, -7), 1);
     // A new run replaces its own lines only; closing takes them away.
-    run.stopRequested = nullptr;
+    run.hooks.stopRequested = nullptr;
     const qint64 first = run.runNumber();
     ASSERT_EQ(run.run(request(d, "019901", "I")), StrArrayRun::Outcome::Built);
     EXPECT_EQ(tempRows(d, first), 0);

@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -143,6 +144,29 @@ TEST(TfStrArray, RowOfAZoneThenClosingTakesItsLines) {
     EXPECT_TRUE(demo.dialogs.texts().isEmpty()) << demo.dialogs.texts().join("|");
 }
 
+// The list above may show consolidations only; the lines still name their institutions.
+TEST(TfStrArray, InstitutionsAreNamedWhenTheListShowsConsolidationsOnly) {
+    ArraysDemo demo;
+    demo.openTable(1, "010101", "I", demo.year);
+    demo.consolidate(1, "019901", "I");
+    int lines = 0;
+    QStringList unnamed;
+    demo.drive = [&](ArrayWindow& base) {
+        auto& w = static_cast<TfStrArray&>(base);
+        w.cbShowLpu->setChecked(false);
+        demo.runArray(w, "019901", "I квартал");
+        data::Dataset* d = w.DBGrid1->dataSource();
+        ASSERT_NE(d, nullptr);
+        for (d->first(); !d->eof(); d->next()) {
+            ++lines;
+            if (d->text("lpu_").trimmed().isEmpty()) unnamed << d->text("LPU");
+        }
+    };
+    demo.trigger(M::RowArrayTable);
+    EXPECT_GT(lines, 1);
+    EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join(", ").toStdString();
+}
+
 TEST(TfStrArray, PressingStopKeepsTheLinesAndTheCodifier) {
     ArraysDemo demo;
     demo.openTable(1, "010101", "I", demo.year);
@@ -151,9 +175,9 @@ TEST(TfStrArray, PressingStopKeepsTheLinesAndTheCodifier) {
     QString record, select;
     demo.drive = [&](ArrayWindow& base) {
         auto& w = static_cast<TfStrArray&>(base);
-        const auto original = w.run().stopRequested;
+        const auto original = w.run().hooks.stopRequested;
         int asked = 0;
-        w.run().stopRequested = [&, original] {
+        w.run().hooks.stopRequested = [&, original] {
             if (++asked == 4) w.btnClose->click();  // "Прервать"
             return original();
         };
