@@ -8,6 +8,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   firebird3.0-server-core firebird3.0-server firebird3.0-utils firebird-dev libfbclient2 libib-util
   qt6-base-dev fonts-dejavu-core xvfb xauth
+  qt6-charts-dev libqt6opengl6-dev  # the chart of the territorial array (Qt Charts needs the OpenGL module to configure)
   libpugixml-dev libzip-dev libxlsxwriter-dev
   xdg-utils libreoffice-writer-nogui libreoffice-calc-nogui  # documents opened and converted
   libxml2-dev  # the streaming reader of exchange files

@@ -6,7 +6,9 @@
 #include "data/dataset.h"
 #include "startup/placement_store.h"
 #include "time_window_parts.h"
+#include "ui/named_controls.h"
 #include "workspace/grid/data_grid.h"
+#include "workspace/grid/grid_pane.h"
 #include "workspace/grid/table_grid_builder.h"
 #include "ui/dialogs.h"
 #include "workspace/catalogue_lists.h"
@@ -17,11 +19,14 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace vexo::arrays {
 
@@ -74,7 +79,12 @@ void TfStrTerrTime::buildSelectors(QGridLayout* area) {
     cbAlign = alignBox(pnlSelectors, kAlignKey);
     connect(cbAlign, &QCheckBox::toggled, this, [this](bool on) { applyAlign(*DBGrid1, on); });
     area->addWidget(cbAlign, 4, 0, 1, 2);
-    area->setRowStretch(5, 1);
+    btnChart = ui::namedButton(QStringLiteral("Диаграмма"), "btnChart", pnlSelectors);
+    btnChart->setToolTip(QStringLiteral("Диаграмма по отмеченным территориям (без отметки - по всем)"));
+    btnChart->setEnabled(false);
+    connect(btnChart, &QPushButton::clicked, this, &TfStrTerrTime::btnChartClick);
+    area->addWidget(btnChart, 5, 0, 1, 2, Qt::AlignLeft);
+    area->setRowStretch(6, 1);
     btnMarkAll->hide();
     btnUnmarkAll->hide();
 }
@@ -125,6 +135,7 @@ data::Dataset* TfStrTerrTime::runArray() {
     lines_->setReadOnly(true);
     lines_->open();
     showGrid();
+    btnChart->setEnabled(lines_->recordCount() > 0);
     return lines_.get();
 }
 
@@ -183,6 +194,26 @@ TimeArrayHeadings TfStrTerrTime::headings() const {
                                                                           : QStringLiteral("001");
     h.columnLabel = cb2->currentText();
     return h;
+}
+
+void TfStrTerrTime::btnChartClick() {
+    if (!lines_ || !lines_->isOpen() || lines_->isEmpty()) return;
+    // The marked lines; none marked (or one cell): every line.
+    std::vector<int> rows;
+    const QItemSelectionModel* selection = DBGrid1->mainView() ? DBGrid1->mainView()->selectionModel() : nullptr;
+    const QModelIndexList marked = selection ? selection->selectedIndexes() : QModelIndexList();
+    if (marked.size() > 1) {
+        for (const QModelIndex& i : marked)
+            if (std::find(rows.begin(), rows.end(), i.row()) == rows.end()) rows.push_back(i.row());
+        std::sort(rows.begin(), rows.end());
+    }
+    const TimeArrayHeadings h = headings();
+    TfTerrChart chart(terrChartData(*lines_, result_.periods, rows),
+                      h.territoryName + QStringLiteral(" (") + h.territoryCode + QStringLiteral("), ") +
+                          QString::number(h.year) + QStringLiteral(" год. ") +
+                          QString(h.columnLabel).replace(QLatin1Char('|'), QStringLiteral(" / ")),
+                      this);
+    showChart(chart);
 }
 
 void TfStrTerrTime::exportWord() { exportTimeArray(main(), *DBGrid1, headings(), true); }

@@ -5,10 +5,13 @@
 #include "row_order.h"
 #include "time_array_export.h"
 #include "terr_time_run.h"
+#include "tf_terr_chart.h"
 
+#include <functional>
 #include <memory>
 
 class QCheckBox;
+class QPushButton;
 class QComboBox;
 class QRadioButton;
 class QSpinBox;
@@ -35,6 +38,13 @@ public:
     QRadioButton* rgSum = nullptr;   // rg1 "как сумма"
     QRadioButton* rgMean = nullptr;  // rg1 "как среднее"
     QCheckBox* cbAlign = nullptr;
+    QPushButton* btnChart = nullptr;  // the chart of the marked (or all) lines
+
+    // How the chart is shown: modally, unless a test looks at it.
+    std::function<void(TfTerrChart&)> showChart = [](TfTerrChart& chart) { chart.exec(); };
+
+public slots:
+    void btnChartClick();
 
 protected:
     void buildSelectors(QGridLayout* area) override;

@@ -20,6 +20,7 @@
 #include "workspace/tf_main.h"
 
 #include <QApplication>
+#include <QChart>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -29,6 +30,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScatterSeries>
 #include <QSpinBox>
 
 #include <gtest/gtest.h>
@@ -384,6 +386,62 @@ TEST(ArrayWindows, TerritorialArrayOfAZoneByQuartersWithTheMean) {
     d.drive = [&](ArrayWindow& base) { EXPECT_TRUE(dynamic_cast<TfStrTerrTime&>(base).rgMean->isChecked()); };
     d.trigger(MenuItem::TerrTimeArrayTable);
     EXPECT_EQ(d.launched, 2);
+}
+
+// The chart: one legend entry per member (the marked lines, or every line),
+// a point for each period that has a value and none for an empty one.
+TEST(ArrayWindows, TerritorialChartDrawsTheMarkedMembersOverThePeriods) {
+    ArrayDemo d;
+    d.openTable(1, "010101", "I квартал", d.year);
+    struct Drawn {
+        QStringList names;
+        std::vector<int> points;
+    };
+    std::vector<Drawn> charts;
+    QStringList names;
+    std::vector<int> present;
+    d.drive = [&](ArrayWindow& base) {
+        auto& w = dynamic_cast<TfStrTerrTime&>(base);
+        EXPECT_FALSE(w.btnChart->isEnabled());
+        w.eGodPo->setValue(d.year);
+        d.runFor(w, "010100");
+        ASSERT_TRUE(w.btnChart->isEnabled());
+        const int lines = w.DBGrid1->dataSource()->recordCount();
+        for (int r = 0; r < lines; ++r) {
+            names << cell(w, r, 0);
+            int n = 0;
+            for (int k = 1; k <= 4; ++k) n += cell(w, r, k).trimmed().isEmpty() ? 0 : 1;
+            present.push_back(n);
+        }
+        w.showChart = [&](TfTerrChart& chart) {
+            Drawn drawn;
+            for (QAbstractSeries* s : chart.chart()->series())
+                if (auto* points = qobject_cast<QScatterSeries*>(s)) {
+                    drawn.names << points->name();
+                    drawn.points.push_back(static_cast<int>(points->count()));
+                }
+            charts.push_back(drawn);
+            chart.show();
+            QApplication::processEvents();
+            if (charts.size() == 1) shoot(chart, "TfTerrChart");
+        };
+        w.btnChart->click();
+        // Two lines marked.
+        QItemSelectionModel* marks = w.DBGrid1->mainView()->selectionModel();
+        const QAbstractItemModel* model = w.DBGrid1->mainView()->model();
+        marks->select(QItemSelection(model->index(1, 1), model->index(2, 2)), QItemSelectionModel::ClearAndSelect);
+        w.btnChart->click();
+    };
+    d.trigger(MenuItem::TerrTimeArrayTable);
+    ASSERT_EQ(charts.size(), 2u);
+    ASSERT_EQ(names.size(), 11);
+    EXPECT_EQ(charts[0].names, names);
+    EXPECT_EQ(charts[0].points, present);
+    EXPECT_EQ(charts[1].names, (QStringList{names[1], names[2]}));
+    EXPECT_EQ(charts[1].points, (std::vector<int>{present[1], present[2]}));
+    // Some member has no value at all and some has every quarter: both kinds are drawn.
+    EXPECT_NE(std::find(present.begin(), present.end(), 0), present.end());
+    EXPECT_NE(std::find(present.begin(), present.end(), 4), present.end());
 }
 
 TEST(ArrayWindows, TerritorialArrayGoesToWordAndTheWebWithItsHeadings) {
