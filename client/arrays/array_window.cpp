@@ -2,11 +2,11 @@
 
 #include "array_texts.h"
 #include "consolidation/codifier_list.h"
+#include "consolidation/run_panel_busy.h"
 #include "consolidation/window_lists.h"
 #include "data/data_module.h"
 #include "data/settings_store.h"
 #include "settings/codifier_grid.h"
-#include "ui/cursor_guard.h"
 #include "ui/dialogs.h"
 #include "ui/named_controls.h"
 #include "workspace/catalogue_lists.h"
@@ -55,20 +55,9 @@ bool hiddenField(const QString& field) {
 class ArrayWindow::Busy {
 public:
     explicit Busy(ArrayWindow& w)
-        : w_(w), scope_(w.runGuard_, w.locked()), lpu_(*w.main_.dataModule().lpu),
-          select_(lpu_.selectSql()), record_(w.currentCode()) {
-        w_.btnClose->setText(texts::kStop);
-        w_.btnSvod->setEnabled(false);
-        w_.Gauge->setValue(0);
-        w_.Gauge->show();
-        w_.lWait->show();
-        w_.DBGrid1->setDataSource(nullptr);
-    }
+        : w_(w), panel_(w.runGuard_, w.locked(), {w.btnSvod, w.btnClose, w.Gauge, w.lWait, w.DBGrid1}),
+          lpu_(*w.main_.dataModule().lpu), select_(lpu_.selectSql()), record_(w.currentCode()) {}
     ~Busy() {
-        w_.btnClose->setText(texts::kClose);
-        w_.btnSvod->setEnabled(true);
-        w_.Gauge->hide();
-        w_.lWait->hide();
         try {
             if (!lpu_.isOpen() || lpu_.selectSql() != select_) {
                 lpu_.close();
@@ -84,8 +73,7 @@ public:
 
 private:
     ArrayWindow& w_;
-    ui::RunGuard::Scope scope_;
-    ui::HourglassCursor hourglass_;
+    consolidation::RunPanelBusy panel_;
     data::Dataset& lpu_;
     QString select_;
     QString record_;

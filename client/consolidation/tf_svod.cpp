@@ -7,11 +7,11 @@
 #include "data/data_module.h"
 #include "data/settings_store.h"
 #include "office/export/office_export_launcher.h"
+#include "run_panel_busy.h"
 #include "settings/codifier_grid.h"
 #include "settings/settings_launcher.h"
 #include "svod_export.h"
 #include "svod_grid_columns.h"
-#include "ui/cursor_guard.h"
 #include "window_lists.h"
 #include "workspace/grid/data_grid.h"
 #include "workspace/grid/table_grid_builder.h"
@@ -65,32 +65,11 @@ QString svodCaption(const QString& formKod, const QString& tblKod) {
     return QStringLiteral("Формирование свода (ф.") + formKod.trimmed() + QStringLiteral(" т.") + tblKod.trimmed() + ")";
 }
 
-// The window at work: the close button stops the run, the rest waits; the
-// progress and "Ждите" shown, the grid let go of its data. All given back
-// on every way out of the run.
-class TfSvod::Busy {
+// The window at work: the close button stops the run, the rest waits.
+class TfSvod::Busy : public RunPanelBusy {
 public:
-    explicit Busy(TfSvod& w) : w_(w), scope_(w.runGuard_, w.locked()) {
-        w_.btnClose->setText(texts::kStop);
-        w_.btnSvod->setEnabled(false);
-        w_.Gauge->setValue(0);
-        w_.Gauge->show();
-        w_.lWait->show();
-        w_.DBGrid1->setDataSource(nullptr);
-    }
-    ~Busy() {
-        w_.btnClose->setText(texts::kClose);
-        w_.btnSvod->setEnabled(true);
-        w_.Gauge->hide();
-        w_.lWait->hide();
-    }
-    Busy(const Busy&) = delete;
-    Busy& operator=(const Busy&) = delete;
-
-private:
-    TfSvod& w_;
-    ui::RunGuard::Scope scope_;
-    ui::HourglassCursor hourglass_;
+    explicit Busy(TfSvod& w)
+        : RunPanelBusy(w.runGuard_, w.locked(), {w.btnSvod, w.btnClose, w.Gauge, w.lWait, w.DBGrid1}) {}
 };
 
 TfSvod::TfSvod(workspace::TfMain& main, RunMode mode, SvodServices services, QWidget* parent)
