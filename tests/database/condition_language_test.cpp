@@ -93,7 +93,9 @@ TEST_F(ConditionLanguage, NumbersWithADecimalCommaAreNumbers) {
         SCOPED_TRACE(c.text);
         const auto rows = report(c.text);
         ASSERT_EQ(rows.size(), c.holds ? 0u : 1u);
-        if (!c.holds) EXPECT_EQ(rows[0][1], sides(total, total * c.factor));
+        if (!c.holds) {
+            EXPECT_EQ(rows[0][1], sides(total, total * c.factor));
+        }
     }
     // A number alone on a side as well.
     EXPECT_EQ(report("12,1000,7,3<0,5")[0][1], sides(total, 0.5));
@@ -118,7 +120,9 @@ TEST_F(ConditionLanguage, YearFieldsOfFourAndFiveCommasMeanTheSame) {
         SCOPED_TRACE(c.text);
         const auto rows = report(c.text);
         ASSERT_EQ(rows.size(), c.holds ? 0u : 1u);
-        if (!c.holds) EXPECT_EQ(rows[0][1], sides(now, last));
+        if (!c.holds) {
+            EXPECT_EQ(rows[0][1], sides(now, last));
+        }
     }
     // A year field that names no year is said, never silently empty.
     for (const char* text : {"12,1000,7,3<123,12,1000,7,3", "12,1000,7,3<5,12,1000,7,3"}) {
@@ -261,7 +265,9 @@ TEST_F(ConditionLanguage, MetadataYearAsTheGridHasIt) {
             const fb::Value server = db.scalar("select VEXO_METADATA_YEAR(" + std::to_string(table) + ", " +
                                                std::to_string(year) + ") from rdb$database");
             ASSERT_EQ(server.isNull(), !grid.has_value()) << table << " " << year;
-            if (grid) EXPECT_EQ(server.toInt64(), *grid) << table << " " << year;
+            if (grid) {
+                EXPECT_EQ(server.toInt64(), *grid) << table << " " << year;
+            }
         }
 }
 

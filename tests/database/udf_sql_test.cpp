@@ -92,7 +92,9 @@ TEST_F(UdfSql, FailuresFailTheStatementAndKeepTheConnection) {
             const fb::Value v = db().scalar(std::string("select ") + c.expr + " from rdb$database");
             ADD_FAILURE() << c.expr << " gave " << v.toText();
         } catch (const fb::Error& e) {
-            if (c.code) EXPECT_EQ(e.gdsCode(), c.code) << c.expr << ": " << e.what();
+            if (c.code) {
+                EXPECT_EQ(e.gdsCode(), c.code) << c.expr << ": " << e.what();
+            }
         }
         // The same connection goes on working.
         EXPECT_EQ(text("coord('41,1000,1:5,3', 'col', 1, 1)"), "3");
