@@ -154,3 +154,83 @@ QString baseSheet() {
 }
 
 }  // namespace vexo::forms
+
+namespace vexo::forms {
+
+QString compareWordForm() {
+    const double widths[] = {7.0, 3.0, 3.5, 3.5};
+    QString styles = QStringLiteral(
+        "<office:font-face-decls/>\n<office:automatic-styles>\n"
+        "<style:page-layout style:name=\"pm1\"><style:page-layout-properties fo:page-width=\"21cm\" fo:page-height=\"29.7cm\""
+        " style:print-orientation=\"portrait\" fo:margin-top=\"1.5cm\" fo:margin-bottom=\"1.5cm\" fo:margin-left=\"2cm\""
+        " fo:margin-right=\"1.5cm\"/></style:page-layout>\n"
+        "<style:style style:name=\"Firm\" style:family=\"paragraph\"><style:text-properties fo:font-size=\"8pt\"/></style:style>\n"
+        "<style:style style:name=\"Title\" style:family=\"paragraph\"><style:paragraph-properties fo:text-align=\"center\"/>"
+        "<style:text-properties fo:font-size=\"12pt\" fo:font-weight=\"bold\"/></style:style>\n"
+        "<style:style style:name=\"Head\" style:family=\"paragraph\"><style:text-properties fo:font-size=\"10pt\"/></style:style>\n"
+        "<style:style style:name=\"Cell\" style:family=\"paragraph\"><style:text-properties fo:font-size=\"9pt\"/></style:style>\n"
+        "<style:style style:name=\"Box\" style:family=\"table-cell\"><style:table-cell-properties fo:padding=\"0.05cm\""
+        " fo:border=\"0.5pt solid #000000\"/></style:style>\n"
+        "<style:style style:name=\"Form\" style:family=\"table\"><style:table-properties style:width=\"17cm\""
+        " table:align=\"left\"/></style:style>\n");
+    for (int i = 0; i < 4; ++i)
+        styles += QStringLiteral("<style:style style:name=\"C%1\" style:family=\"table-column\"><style:table-column-properties"
+                                 " style:column-width=\"%2cm\"/></style:style>\n")
+                      .arg(i)
+                      .arg(widths[i]);
+    styles += QStringLiteral("</office:automatic-styles>\n<office:master-styles><style:master-page style:name=\"Standard\""
+                             " style:page-layout-name=\"pm1\"/></office:master-styles>\n");
+    QString body = QStringLiteral(
+        "<office:body><office:text>\n"
+        "<text:p text:style-name=\"Firm\">РИВЕНТА</text:p>\n"
+        "<text:p text:style-name=\"Title\">Расчетно-аналитическая таблица</text:p>\n"
+        "<text:p text:style-name=\"Title\">[форма]</text:p>\n"
+        "<text:p text:style-name=\"Head\">Отчетный период: [отчетный период]</text:p>\n"
+        "<text:p text:style-name=\"Head\">[Строка]</text:p>\n"
+        "<text:p text:style-name=\"Head\">[Графа]</text:p>\n"
+        "<table:table table:name=\"Table1\" table:style-name=\"Form\">\n");
+    for (int i = 0; i < 4; ++i) body += QStringLiteral("<table:table-column table:style-name=\"C%1\"/>\n").arg(i);
+    body += "<table:table-row>\n";
+    for (int i = 0; i < 4; ++i)
+        body += QStringLiteral("<table:table-cell table:style-name=\"Box\" office:value-type=\"string\"><text:p"
+                               " text:style-name=\"Cell\">%1</text:p></table:table-cell>\n")
+                    .arg(i == 0 ? QStringLiteral("[начало]") : QString());
+    body += "</table:table-row>\n</table:table>\n<text:p text:style-name=\"Head\"/>\n</office:text></office:body>\n";
+    return document(QStringLiteral("application/vnd.oasis.opendocument.text"), styles, body);
+}
+
+QString compareSheetForm() {
+    const double widths[] = {7.0, 3.0, 3.5, 3.5};
+    QString styles = QStringLiteral(
+        "<office:automatic-styles>\n"
+        "<style:style style:name=\"Title\" style:family=\"table-cell\"><style:text-properties fo:font-size=\"12pt\""
+        " fo:font-weight=\"bold\"/></style:style>\n"
+        "<style:style style:name=\"Caption\" style:family=\"table-cell\"><style:table-cell-properties fo:wrap-option=\"wrap\""
+        " style:vertical-align=\"middle\" fo:border=\"0.5pt solid #000000\"/><style:paragraph-properties fo:text-align=\"center\"/>"
+        "<style:text-properties fo:font-size=\"8pt\" fo:font-weight=\"bold\"/></style:style>\n"
+        "<style:style style:name=\"Tall\" style:family=\"table-row\"><style:table-row-properties style:row-height=\"1.6cm\"/></style:style>\n");
+    for (int i = 0; i < 4; ++i)
+        styles += QStringLiteral("<style:style style:name=\"W%1\" style:family=\"table-column\"><style:table-column-properties"
+                                 " style:column-width=\"%2cm\"/></style:style>\n")
+                      .arg(i)
+                      .arg(widths[i]);
+    styles += "</office:automatic-styles>\n";
+    QString body = QStringLiteral("<office:body><office:spreadsheet>\n<table:table table:name=\"Лист1\">\n");
+    for (int i = 0; i < 4; ++i) body += QStringLiteral("<table:table-column table:style-name=\"W%1\"/>\n").arg(i);
+    const QString empty = QStringLiteral("<table:table-row><table:table-cell/></table:table-row>\n");
+    body += "<table:table-row><table:table-cell office:value-type=\"string\"><text:p>РИВЕНТА</text:p></table:table-cell></table:table-row>\n";
+    body += "<table:table-row><table:table-cell table:style-name=\"Title\" office:value-type=\"string\"><text:p>"
+            "Расчетно-аналитическая таблица</text:p></table:table-cell></table:table-row>\n";
+    body += empty;
+    // A4: the form's name, kept bold when the filler clears the sheet's values.
+    body += "<table:table-row><table:table-cell table:style-name=\"Title\" office:value-type=\"string\"><text:p>[форма]"
+            "</text:p></table:table-cell></table:table-row>\n";
+    body += empty.repeated(3);  // A5, A6: period and row; row 7 empty
+    body += "<table:table-row table:style-name=\"Tall\">\n<table:table-cell/>\n";
+    for (int i = 1; i < 4; ++i)
+        body += "<table:table-cell table:style-name=\"Caption\" office:value-type=\"string\"><text:p> </text:p></table:table-cell>\n";
+    body += "</table:table-row>\n</table:table>\n</office:spreadsheet></office:body>\n";
+    return document(QStringLiteral("application/vnd.oasis.opendocument.spreadsheet"), styles, body);
+}
+
+}  // namespace vexo::forms

@@ -20,6 +20,12 @@ struct FormDescription {
 // table and the columns one of its exports writes.
 QString wordForm(const FormDescription& form);
 QString sheetForm(const FormDescription& form);
+// The analytical table's forms: the markers of its headings and a table of
+// four columns (member, figure, deviation, percentage) whose one row takes
+// the captions and grows by the lines; the sheet's headings in A4-A6, its
+// captions in row 8 from B, its lines from A10.
+QString compareWordForm();
+QString compareSheetForm();
 // The empty base documents of the OpenDocument exports.
 QString baseText();
 QString baseSheet();

@@ -1,7 +1,8 @@
 // vexo_mkforms <database> <folder>: the printed forms of the demo tables
 // 1, 3 and 5 in flat OpenDocument, for LibreOffice to turn into the
-// delivered templates: <folder>/word/<n>[_svod].fodt, <folder>/sheet/<n>[_svod].fods
-// and the base documents <folder>/base/temp.fodt, temp.fods.
+// delivered templates: <folder>/word/<n>[_svod].fodt, <folder>/sheet/<n>[_svod].fods,
+// the analytical table's <folder>/compare/compare.fodt, compare.fods, and the
+// base documents <folder>/base/temp.fodt, temp.fods.
 
 #include "engine_root.h"
 #include "fb/attachment.h"
@@ -92,6 +93,8 @@ int main(int argc, char** argv) {
             }
             tr.commit();
         }
+        save(folder + "/compare/compare.fodt", forms::compareWordForm());
+        save(folder + "/compare/compare.fods", forms::compareSheetForm());
         save(folder + "/base/temp.fodt", forms::baseText());
         save(folder + "/base/temp.fods", forms::baseSheet());
         db.detach();

@@ -610,7 +610,8 @@ TEST(WordTemplate, StartMarkerOutsideATableIsRefused) {
 // rows written below the heading, the row-number column taken out of form 1.
 TEST(WordTemplate, DemoFormsFilled) {
     const QDir forms(QStringLiteral(VEXO_DEMO_FORMS_DIR "/Dots"));
-    const QStringList names = forms.entryList({"*.dotx", "*.ott"}, QDir::Files, QDir::Name);
+    QStringList names = forms.entryList({"*.dotx", "*.ott"}, QDir::Files, QDir::Name);
+    names.removeAll("compare.dotx");  // the analytical table's form, tested with its export
     ASSERT_EQ(names.size(), 12) << forms.path().toStdString();
     test::TempDir dir("vexo-word");
     QStringList saved;
