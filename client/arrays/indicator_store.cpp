@@ -67,7 +67,7 @@ qint64 IndicatorStore::add(const NewIndicator& n) {
     fb::Statement st(tr_,
                      "insert into analytic (autoinc, naim, ntbl, tbl, lpu, period, god, \"ROW\", row_b, col, rus, obl, rf)"
                      " values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, null)");
-    st.execute({id, text(n.naim, 100), n.key.ntbl, text(n.tbl, 100), text(n.lpu, 6), text(n.key.period.trimmed(), 3),
+    st.execute({static_cast<std::int64_t>(id), text(n.naim, 100), n.key.ntbl, text(n.tbl, 100), text(n.lpu, 6), text(n.key.period.trimmed(), 3),
                 n.key.year, text(paddedRow(n.key.row), 3), text(n.rowName, 100), text(n.key.col.trimmed(), 10),
                 text(n.colName, 100), n.obl ? fb::Value(kopecks(*n.obl)) : fb::Value(fb::Null{})});
     tr_.commitRetaining();
