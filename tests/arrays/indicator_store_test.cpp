@@ -24,7 +24,7 @@ protected:
         fb::Statement st(db.transaction(),
                          "insert into analytic (autoinc, naim, ntbl, period, god, \"ROW\", col, obl)"
                          " values (?, 'raw', 360, ?, 2023, ?, ?, ?)");
-        st.execute({id, period, row, col, value});
+        st.execute({id, data::toCp1251(QString::fromUtf8(period)), row, col, value});
     }
 
     QString stored(const char* field, qint64 id) {
