@@ -113,6 +113,8 @@ void TfCompare::buildSelectors(QGridLayout* area) {
     area->addWidget(CB1, 0, 1);
     area->addWidget(new QLabel(QStringLiteral("Столбец:"), pnlSelectors), 1, 0, 1, 2);
     area->addWidget(lb1, 2, 0, 1, 2);
+    // Six lines of the list: the indicator's group below it needs the panel's room.
+    lb1->setFixedHeight(lb1->fontMetrics().lineSpacing() * 6 + 2 * lb1->frameWidth() + 4);
 
     rgPok = new QGroupBox(QStringLiteral(" Ср. показатель по "), pnlSelectors);
     rgPok->setObjectName("rgPok");
@@ -125,7 +127,7 @@ void TfCompare::buildSelectors(QGridLayout* area) {
     choices->addWidget(rbRegion);
     choices->addWidget(rbCountry);
     choices->addStretch(1);
-    area->addWidget(rgPok, 3, 0, 1, 2);
+    area->addWidget(rgPok, 3, 0);
 
     gbPok = new QGroupBox(QStringLiteral(" Показатель "), pnlSelectors);
     gbPok->setObjectName("gbPok");
@@ -152,7 +154,7 @@ void TfCompare::buildSelectors(QGridLayout* area) {
 
     BtnConfig = ui::namedButton(QStringLiteral("Настройки"), "BtnConfig", pnlSelectors);
     BtnConfig->setToolTip(QStringLiteral("Настройки программы"));
-    area->addWidget(BtnConfig, 5, 0, 1, 2, Qt::AlignLeft);
+    area->addWidget(BtnConfig, 3, 1, Qt::AlignRight | Qt::AlignBottom);
     area->setRowStretch(2, 1);
 
     btnMarkAll->hide();

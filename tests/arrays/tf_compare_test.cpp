@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
@@ -383,4 +384,23 @@ TEST(TfCompare, SettingsButtonOpensTheGeneralTab) {
     };
     demo.trigger(M::AnalyticTable);
     EXPECT_EQ(shownTab, "Общие");
+}
+
+// VEXO_ARRAY_SCREENSHOTS=<folder>: the window after a run of a district, as a picture to look at.
+TEST(TfCompare, Screenshot) {
+    const QString folder = qEnvironmentVariable("VEXO_ARRAY_SCREENSHOTS");
+    if (folder.isEmpty()) GTEST_SKIP() << "VEXO_ARRAY_SCREENSHOTS not set";
+    ArraysDemo demo({kIndicator});
+    demo.openTable(360, "010101", "год", demo.year);
+    demo.consolidate(360, "010100", "год");
+    demo.drive = [&](ArrayWindow& base) {
+        TfCompare& w = compare(base);
+        w.resize(1100, 700);
+        chooseColumn(w, 5);
+        demo.runArray(w, "010100", "Весь год");
+        QApplication::processEvents();
+        QDir().mkpath(folder);
+        EXPECT_TRUE(w.grab().save(folder + "/tf_compare.png"));
+    };
+    demo.trigger(M::AnalyticTable);
 }
