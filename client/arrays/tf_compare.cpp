@@ -321,7 +321,7 @@ data::Dataset* TfCompare::runArray() {
     temp->setSelectSql(run_.linesSelect());
     temp->open();
     showLines(temp, {c->field.toUpper()});
-    DBGrid1->setCurrentCell(std::max(0, run_.lineCount() - 1), 0);
+    if (run_.lineCount() > 0) DBGrid1->setCurrentCell(run_.lineCount() - 1, 0);
     btnAdd->setEnabled(run_.lineCount() > 0 && !state_.present);
     if (run_.mismatch()) {
         btnCorrect->setEnabled(true);
