@@ -324,6 +324,7 @@ void ArrayWindow::btnSvodClick() {
     if (running() || !prepared_) return;
     if (currentCode().isEmpty() || (!traits_.ownPeriodBox && !period())) return;
     main_.guarded([this] {
+        if (!prepareRun()) return;
         data::Dataset* shown = nullptr;
         bool stopped = false;
         {
@@ -359,6 +360,7 @@ void ArrayWindow::showLines(data::Dataset* dataset, const QSet<QString>& shownNu
         columns << c;
         if (i < mainFrozen) ++frozen;
     }
+    adjustColumns(columns, frozen);
     DBGrid1->setDataSource(nullptr);
     consolidation::nameFromWholeCodifier(main_.dataModule(), *dataset);
     DBGrid1->setColumns(columns);

@@ -8,6 +8,7 @@
 
 #include <QDialog>
 #include <QSet>
+#include <QVector>
 
 #include <functional>
 #include <vector>
@@ -26,6 +27,7 @@ class Dataset;
 }
 namespace vexo::grid {
 class TDBGridEh;
+struct GridColumn;
 }
 namespace vexo::office {
 class OfficeExportLauncher;
@@ -130,6 +132,13 @@ protected:
     virtual void exportHtml() {}
     // Alt+Enter has just shown or hidden the upper panel.
     virtual void panelToggled(bool shown) { (void)shown; }
+    // Before a run's frame is set up: false ends the click there (a question answered No).
+    virtual bool prepareRun() { return true; }
+    // The result grid's columns as showLines made them, `frozen` of them frozen.
+    virtual void adjustColumns(QVector<grid::GridColumn>& columns, int& frozen) {
+        (void)columns;
+        (void)frozen;
+    }
 
     workspace::TfMain& main() { return main_; }
     const workspace::TfMain& main() const { return main_; }

@@ -1,7 +1,8 @@
 #include "str_array_run.h"
 
+#include "member_lines.h"
+
 #include "array_texts.h"
-#include "consolidation/composition.h"
 #include "consolidation/district_count.h"
 #include "consolidation/member_condition.h"
 #include "consolidation/scratch_runs.h"
@@ -26,35 +27,13 @@ using data::sqlQuote;
 
 namespace {
 
-
 using Values = std::vector<fb::Value>;  // N1..N30 of a line
 
-struct SourceLine {
-    QString lpu;
-    Values n;
-};
-
-// "sum(x.n1) n1,...,sum(x.n30) n30".
-QString sums(const QString& prefix) {
+// "sum(n1) n1,...,sum(n30) n30".
+QString sums() {
     QStringList out;
-    for (int k = 1; k <= kNumericColumns; ++k) out << QStringLiteral("sum(%1n%2) n%2").arg(prefix).arg(k);
+    for (int k = 1; k <= kNumericColumns; ++k) out << QStringLiteral("sum(n%1) n%1").arg(k);
     return out.join(QLatin1Char(','));
-}
-
-// Every row of a select "lpu, n1..n30", in its order.
-std::vector<SourceLine> readLines(data::TfDM& dm, const QString& sql) {
-    std::vector<SourceLine> out;
-    fb::Statement st(dm.transaction(), data::toCp1251(sql));
-    st.execute();
-    while (st.fetch()) {
-        SourceLine line;
-        line.lpu = data::fromCp1251(st.value(0).toText()).trimmed();
-        line.n.assign(st.row().begin() + 1, st.row().end());
-        out.push_back(std::move(line));
-    }
-    st.close();
-    dm.touch();
-    return out;
 }
 
 }  // namespace
@@ -108,18 +87,7 @@ void StrArrayRun::dropLines(bool commit) {
 }
 
 void StrArrayRun::readTerritory(const QString& lpu, bool fullNames) {
-    territory_ = {};
-    const std::vector<QStringList> rows = consolidation::queryRows(
-        dm_, QStringLiteral("select a, b, b1, c, a3 from kodif where a=") + sqlQuote(lpu.trimmed()));
-    if (rows.empty()) return;
-    const QStringList& r = rows.front();
-    territory_.code = r.value(0).trimmed();
-    territory_.name = (fullNames && !r.value(2).trimmed().isEmpty() ? r.value(2) : r.value(1)).trimmed();
-    const QString a3 = r.value(4), c = r.value(3).trimmed();
-    territory_.composition = a3.trimmed().isEmpty() ? c : a3.trimmed();
-    territory_.members = consolidation::recordMembers(a3, c);
-    territory_.expanded =
-        consolidation::expandMembers(territory_.members, consolidation::readCodifierEntries(dm_));
+    territory_ = readRunTerritory(dm_, lpu, fullNames);
 }
 
 void StrArrayRun::report(double share) {
@@ -142,41 +110,13 @@ StrArrayRun::Outcome StrArrayRun::run(const StrArrayRequest& r) {
         byDistrict && ui::askYesNo(texts::kDistrictQuestion, ui::kCaptionQuestion);
 
     const consolidation::MemberSet expanded(territory_.expanded), unexpanded(territory_.members);
-    const bool summary = r.mode == consolidation::RunMode::TableGroup;
-    const QString source = summary ? QStringLiteral("svod") : QStringLiteral("tbl");
     const QString rowCondition = QStringLiteral(" and \"ROW\"=") + sqlQuote(r.row);
 
-    std::vector<SourceLine> lines;
+    std::vector<MemberLine> lines;
     QHash<QString, Values> stored;
-    std::vector<qint64> helperRuns;
     try {
-        // A member's several periods are combined by the columns' rules, as
-        // consolidating that member alone would store them.
-        const consolidation::ColumnRules rules =
-            summary || !r.period.multiPeriod() ? consolidation::ColumnRules{} : consolidation::readColumnRules(dm_, r.ntbl, r.year);
-        if (!summary && r.period.multiPeriod() && consolidation::anyCombined(rules)) {
-            const qint64 members = consolidation::newRunNumber(dm_), presence = consolidation::newRunNumber(dm_);
-            helperRuns = {members, presence};
-            expanded.store(dm_, members);
-            consolidation::TblScope scope;
-            // The presence of a period counts any row of the table; the lines read only the chosen row.
-            scope.tableCondition = QStringLiteral("tbl.Ntbl=") + QString::number(r.ntbl) +
-                                   QStringLiteral(" and tbl.\"ROW\"=") + sqlQuote(r.row);
-            scope.tables = {r.ntbl};
-            scope.year = r.year;
-            scope.periods = r.period.components;
-            dm_.execSql(consolidation::presenceInsert(scope, members, presence));
-            lines = readLines(dm_, QStringLiteral("select m.lpu, ") + sums(QStringLiteral("m.")) + QStringLiteral(" from (") +
-                                       consolidation::memberLinesSelect(scope, presence, rules, false) +
-                                       QStringLiteral(") m group by m.lpu order by m.lpu"));
-        } else {
-            lines = readLines(dm_, QStringLiteral("select lpu, ") + sums(QString()) + QStringLiteral(" from ") + source +
-                                       QStringLiteral(" where Ntbl=") + QString::number(r.ntbl) + QStringLiteral(" and god=") +
-                                       QString::number(r.year) +
-                                       consolidation::tblPeriodCondition(r.period.components, false) + rowCondition +
-                                       QStringLiteral(" group by lpu order by lpu"));
-        }
-        for (SourceLine& s : readLines(dm_, QStringLiteral("select lpu, ") + sums(QString()) +
+        lines = readMemberLines(dm_, {r.mode, r.ntbl, r.year, r.period, r.row}, expanded);
+        for (MemberLine& s : readLines(dm_, QStringLiteral("select lpu, ") + sums() +
                                                 QStringLiteral(" from svod where Ntbl=") + QString::number(r.ntbl) +
                                                 QStringLiteral(" and god=") + QString::number(r.year) +
                                                 QStringLiteral(" and period=") +
@@ -184,11 +124,9 @@ StrArrayRun::Outcome StrArrayRun::run(const StrArrayRequest& r) {
                                                 QStringLiteral(" group by lpu")))
             stored.insert(s.lpu, std::move(s.n));
     } catch (const std::exception&) {
-        for (qint64 h : helperRuns) dm_.execSql(QStringLiteral("delete from temp where autoinc=") + QString::number(h));
         ui::showError(texts::kSourceFailed);
         return Outcome::Failed;
     }
-    for (qint64 h : helperRuns) dm_.execSql(QStringLiteral("delete from temp where autoinc=") + QString::number(h));
 
     Lines out(dm_, runNumber_, r);
     const auto line = [&](const QString& lpu, const Values* sumsOfLpu) {

@@ -41,7 +41,7 @@ SettingsLauncher::SettingsLauncher(workspace::TfMain& main) : QObject(&main), ma
     main.setMenuHandler(MenuItem::DefaultTerritory, [this] { open(TFConfig::Mode::Territory); });
 }
 
-void SettingsLauncher::open(TFConfig::Mode mode) {
+void SettingsLauncher::open(TFConfig::Mode mode, const QString& tab) {
     data::TfDM& dm = main_.dataModule();
     // What a launched dialog moves is given back afterwards.
     data::Dataset& lpu = *dm.lpu;
@@ -64,6 +64,7 @@ void SettingsLauncher::open(TFConfig::Mode mode) {
         for (const TabMaker& m : makers_)
             if (full || m.inTerritoryMode) dialog.addTab(m.title, [&context, &dialog, make = m.make] { return make(context, dialog); });
         dialog.prepare();
+        if (!tab.isEmpty()) dialog.showTab(tab);
         showModal_(dialog);
         if (dialog.saved) main_.applySettings(*dialog.saved);
     }

@@ -36,7 +36,8 @@ public:
     using ShowModal = std::function<void(TFConfig&)>;
     void setShowModal(ShowModal show) { showModal_ = std::move(show); }
 
-    void open(TFConfig::Mode mode);
+    // `tab`: the tab shown first instead of the one remembered.
+    void open(TFConfig::Mode mode, const QString& tab = QString());
 
 private:
     workspace::TfMain& main_;

@@ -1,6 +1,7 @@
 #include "program_entry.h"
 
 #include "arrays/array_launcher.h"
+#include "arrays/tf_compare.h"
 #include "arrays/tf_gr_array.h"
 #include "arrays/tf_str_arr_time.h"
 #include "arrays/tf_str_array.h"
@@ -155,6 +156,7 @@ int runProgram(int argc, char** argv) {
     arrays::registerGrArray(arrayLauncher);
     arrays::registerStrArrTime(arrayLauncher);
     arrays::registerStrTerrTime(arrayLauncher);
+    arrays::registerCompare(arrayLauncher);
     exchange::ExchangeLauncher::install(main);
     exchange::ImportLauncher::install(main);
     app.setExceptionHook([&main](std::exception_ptr e) { main.ApplicationEvents1Exception(e); });

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "consolidation/sql_rows.h"
 #include "consolidation_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -38,6 +41,40 @@ inline ::testing::AssertionResult sameValue(double actual, double expected) {
     if (std::isnan(actual) != std::isnan(expected) || std::fabs(actual - expected) > 0.005)
         return ::testing::AssertionFailure() << actual << " instead of " << expected;
     return ::testing::AssertionSuccess();
+}
+
+// One line of an array's TEMP rows: its code and N1..N30 (NaN for empty).
+struct ArrayLine {
+    std::string lpu;
+    std::array<double, 30> n;
+    bool empty() const {
+        return std::all_of(n.begin(), n.end(), [](double v) { return std::isnan(v); });
+    }
+};
+
+inline std::string trimmed(std::string s) {
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+
+// The lines of a run as the window reads them: in the data module's own transaction.
+inline std::vector<ArrayLine> linesOf(SvodDemo& d, qint64 run) {
+    QString sql = "select lpu";
+    for (int k = 1; k <= 30; ++k) sql += ", n" + QString::number(k);
+    sql += " from temp where autoinc=" + QString::number(run) + " order by tipsvoda";
+    std::vector<ArrayLine> out;
+    for (const QStringList& row : consolidation::queryRows(d.dm, sql)) {
+        ArrayLine l{row[0].trimmed().toStdString(), {}};
+        for (int k = 0; k < 30; ++k) l.n[k] = row[k + 1].isEmpty() ? std::nan("") : row[k + 1].toDouble();
+        out.push_back(l);
+    }
+    return out;
+}
+
+inline std::vector<std::string> codes(const std::vector<ArrayLine>& lines) {
+    std::vector<std::string> out;
+    for (const ArrayLine& l : lines) out.push_back(l.lpu);
+    return out;
 }
 
 }  // namespace vexo::test

@@ -1,5 +1,6 @@
 #include "array_window_fixture.h"
 
+#include "arrays/tf_compare.h"
 #include "consolidation/consolidation_run.h"
 #include "consolidation/period_table.h"
 #include "office/export/office_export_launcher.h"
@@ -23,6 +24,7 @@ ArraysDemo::ArraysDemo(const std::vector<std::string>& setupSql) : DemoMain(setu
     main().setDocumentOpener([](const QString&) { return true; });
     auto& launcher = arrays::ArrayLauncher::install(main(), {office_});
     arrays::registerStrArray(launcher);
+    arrays::registerCompare(launcher);
     launcher.setShowModal([this](arrays::ArrayWindow& w) {
         ++launched;
         w.show();

@@ -3,7 +3,7 @@
 #include "arrays/str_array_run.h"
 #include "consolidation/consolidation_run.h"
 #include "consolidation/sql_rows.h"
-#include "consolidation_fixture.h"
+#include "array_cells.h"
 
 #include "workspace/period_rules.h"
 
@@ -20,42 +20,9 @@ namespace {
 
 const std::vector<std::string> kQuarters = {"I", "II", "III", "IV"};
 
-struct ArrayLine {
-    std::string lpu;
-    std::array<double, 30> n;
-    bool empty() const {
-        return std::all_of(n.begin(), n.end(), [](double v) { return std::isnan(v); });
-    }
-};
-
-std::string trimmed(std::string s) {
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    return s;
-}
-
-// The lines as the window reads them: in the data module's own transaction.
-std::vector<ArrayLine> linesOf(SvodDemo& d, qint64 run) {
-    QString sql = "select lpu";
-    for (int k = 1; k <= 30; ++k) sql += ", n" + QString::number(k);
-    sql += " from temp where autoinc=" + QString::number(run) + " order by tipsvoda";
-    std::vector<ArrayLine> out;
-    for (const QStringList& row : queryRows(d.dm, sql)) {
-        ArrayLine l{row[0].trimmed().toStdString(), {}};
-        for (int k = 0; k < 30; ++k) l.n[k] = row[k + 1].isEmpty() ? std::nan("") : row[k + 1].toDouble();
-        out.push_back(l);
-    }
-    return out;
-}
-
 // TEMP rows of a run number as the data module sees them.
 int tempRows(SvodDemo& d, qint64 run) {
     return queryColumn(d.dm, "select count(*) from temp where autoinc=" + QString::number(run)).value(0).toInt();
-}
-
-std::vector<std::string> codes(const std::vector<ArrayLine>& lines) {
-    std::vector<std::string> out;
-    for (const ArrayLine& l : lines) out.push_back(l.lpu);
-    return out;
 }
 
 void expectSame(const std::array<double, 30>& actual, const std::array<double, 30>& expected, const std::string& what) {

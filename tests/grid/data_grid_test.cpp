@@ -208,6 +208,23 @@ TEST(DataGrid, FitToWindowFollowsResize) {
     EXPECT_LT(total(), 700);
 }
 
+TEST(DataGrid, FitToWindowLeavesTheFrozenPaneItsRoom) {
+    // The scrolled columns share the room the frozen pane leaves, not the whole grid's.
+    // A new set of frozen columns on a grid already shown moves the border between the panes.
+    BedsGrid g;
+    g.grid->setAutoFitColWidths(true);
+    QApplication::processEvents();
+    for (int frozen : {2, 5}) {
+        SCOPED_TRACE(frozen);
+        g.grid->setFrozenCols(frozen);
+        QApplication::processEvents();
+        ASSERT_TRUE(g.grid->frozenView()->isVisible());
+        int scrolled = 0;
+        for (int c = frozen; c <= N7; ++c) scrolled += g.grid->columnWidth(c);
+        EXPECT_EQ(scrolled, g.grid->mainView()->viewport()->width());
+    }
+}
+
 TEST(DataGrid, NumbersAndColours) {
     BedsGrid g;
     EXPECT_EQ(g.shown(0, N4), "");       // zero shows empty

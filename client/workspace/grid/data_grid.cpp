@@ -61,6 +61,9 @@ TDBGridEh::TDBGridEh(QWidget* parent)
         pane->installEventFilter(this);
         connect(pane->horizontalHeader(), &QHeaderView::sectionResized, this, &TDBGridEh::onSectionResized);
     }
+    // Fitted widths follow the room the scrolled pane really has: it changes
+    // when the frozen pane takes its width or a vertical scroll bar appears.
+    main_->viewport()->installEventFilter(this);
     connect(main_->verticalScrollBar(), &QScrollBar::valueChanged, frozen_->verticalScrollBar(), &QScrollBar::setValue);
     connect(frozen_->verticalScrollBar(), &QScrollBar::valueChanged, main_->verticalScrollBar(), &QScrollBar::setValue);
     // Rows stay level: the frozen pane leaves room for the other's scroll bar.
@@ -350,6 +353,10 @@ void TDBGridEh::showEvent(QShowEvent* event) {
 }
 
 bool TDBGridEh::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == main_->viewport() && event->type() == QEvent::Resize && autoFit_ && !syncing_) {
+        fitColumns();
+        applyHeaderHeights();
+    }
     // Escape outside a cell editor gives up the changes of the row.
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
         (watched == main_ || watched == frozen_) && isEditing(dataset_)) {
