@@ -20,6 +20,12 @@ inline const QString kRun = QStringLiteral("Сформировать");
 inline const QString kMarkAllColumns = QStringLiteral("Пометить все столбцы");
 inline const QString kUnmarkAllColumns = QStringLiteral("Снять пометку со всех столбцов");
 
+// A document that cannot be written, most likely open in `program`.
+inline QString lockedFileText(const QString& fileName, const QString& program) {
+    return QStringLiteral("Проблема при создании файла ") + fileName + QStringLiteral(". Скорее всего этот файл открыт в ") +
+           program + QStringLiteral(". Закройте его и повторите процедуру экспорта!");
+}
+
 // "Для данной таблицы функция строчного массива не имеет смысла!"
 inline QString pointless(const QString& arrayName) {
     return QStringLiteral("Для данной таблицы функция ") + arrayName + QStringLiteral(" не имеет смысла!");

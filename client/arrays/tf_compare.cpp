@@ -1,6 +1,7 @@
 #include "tf_compare.h"
 
 #include "array_launcher.h"
+#include "array_texts.h"
 #include "compare_texts.h"
 #include "consolidation/sum_sql.h"
 #include "data/data_module.h"
@@ -8,10 +9,8 @@
 #include "indicator_settings.h"
 #include "office/export/grid_snapshot_reader.h"
 #include "office/office_error.h"
-#include "office/plain_writers.h"
 #include "settings/codifier_grid.h"
 #include "settings/settings_launcher.h"
-#include "str_array_export.h"
 #include "ui/dialogs.h"
 #include "ui/named_controls.h"
 #include "workspace/catalogue_lists.h"
@@ -23,6 +22,7 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -59,30 +59,6 @@ bool hiddenField(const QString& field) {
 QString withoutNumber(const QString& title) {
     static const QRegularExpression kNumber(QStringLiteral("\\|\\s*[0-9]{1,2}\\s*$"));
     return QString(title).remove(kNumber);
-}
-
-// The paragraphs above the table of the word-processor document.
-QStringList paragraphs(const CompareTitles& t) {
-    QStringList out{QStringLiteral("РИВЕНТА"), QStringLiteral("Расчетно-аналитическая таблица"), QString(), t.tableName,
-                    QStringLiteral("Отчетный период: ") + t.periodName + QStringLiteral(", ") +
-                        QString::number(t.year) + QStringLiteral(" год")};
-    if (t.rowLabel != QStringLiteral("001")) out << QStringLiteral("Строка: ") + t.rowLabel;
-    out << QStringLiteral("Графа: ") + t.columnName;
-    return out;
-}
-
-// The first line of the web page.
-QString webLine(const CompareTitles& t) {
-    const QString head = QStringLiteral("РИВЕНТА.   ") + t.tableName + QStringLiteral(";   ") +
-                         QStringLiteral("Отчетный период: ") + t.periodName + QStringLiteral(", ") +
-                         QString::number(t.year) + QStringLiteral(" год;");
-    if (t.rowLabel == QStringLiteral("001")) return head + QStringLiteral("  графа: ") + t.columnName;
-    return head + QStringLiteral("    строка: ") + t.rowLabel + QStringLiteral(", графа: ") + t.columnName;
-}
-
-QString lockedFileText(const QString& name, const QString& program) {
-    return QStringLiteral("Проблема при создании файла ") + name + QStringLiteral(". Скорее всего этот файл открыт в ") +
-           program + QStringLiteral(". Закройте его и повторите процедуру экспорта!");
 }
 
 }  // namespace
@@ -446,8 +422,8 @@ bool TfCompare::eventFilter(QObject* watched, QEvent* event) {
     return ArrayWindow::eventFilter(watched, event);
 }
 
-CompareTitles TfCompare::titles() const {
-    CompareTitles t;
+CompareHeadings TfCompare::titles() const {
+    CompareHeadings t;
     t.tableName = mode() == RunMode::TableGroup ? table().name.trimmed() : exportTable().title.trimmed();
     t.periodName = ComboBox1->currentText();
     t.year = year();
@@ -456,52 +432,41 @@ CompareTitles TfCompare::titles() const {
     return t;
 }
 
-void TfCompare::exportWord() {
-    const CompareTitles t = titles();
-    office::DocumentTable table = strArrayTable(office::selectionOf(*DBGrid1), true);
-    table.title = t.tableName;
-    table.headings = paragraphs(t);
-    const QString path = main().programFolder() + QStringLiteral("temp.rtf");
+QString TfCompare::deliveredForm(const QString& relativePath) const {
+    const QString path = main().programFolder() + relativePath;
+    return main().settings().dotUsed && QFileInfo::exists(path) ? path : QString();
+}
+
+void TfCompare::exportDocument(const QString& fileName, const QString& program, const std::function<void(const QString&)>& write,
+                               const QString& missingProgram) {
+    const QString path = main().programFolder() + fileName;
     try {
-        office::writeRtf(table, path);
+        write(path);
     } catch (const office::OfficeError&) {
-        ui::showWarning(lockedFileText(QStringLiteral("temp.rtf"), QStringLiteral("MS Word")), ui::kCaptionAttention);
+        ui::showWarning(texts::lockedFileText(fileName, program), ui::kCaptionAttention);
         return;
     }
-    if (!main().openDocument(path))
-        ui::showWarning(QStringLiteral("На Вашем компьютере не установлена программа Microsoft Word"));
+    if (!main().openDocument(path) && !missingProgram.isEmpty()) ui::showWarning(missingProgram);
+}
+
+// The delivered forms are Microsoft Office's, whatever suite the settings choose.
+void TfCompare::exportWord() {
+    const QString form = deliveredForm(QStringLiteral("Dots/compare.dotx"));
+    exportDocument(form.isEmpty() ? QStringLiteral("temp.rtf") : QStringLiteral("temp.docx"), QStringLiteral("MS Word"),
+                   [&](const QString& path) { writeCompareWord(office::selectionOf(*DBGrid1), titles(), form, path); },
+                   QStringLiteral("На Вашем компьютере не установлена программа Microsoft Word"));
 }
 
 void TfCompare::exportSpreadsheet() {
-    const CompareTitles t = titles();
-    office::DocumentTable table = strArrayTable(office::selectionOf(*DBGrid1), true);
-    table.title = t.tableName;
-    table.lastRowBold = false;
-    const QString path = main().programFolder() + QStringLiteral("temp.xlsx");
-    try {
-        office::writeXlsx(table, path);
-    } catch (const office::OfficeError&) {
-        ui::showWarning(lockedFileText(QStringLiteral("temp.xlsx"), QStringLiteral("MS Excel")), ui::kCaptionAttention);
-        return;
-    }
-    if (!main().openDocument(path))
-        ui::showWarning(QStringLiteral("На Вашем компьютере не установлена программа Microsoft Excel"));
+    const QString form = deliveredForm(QStringLiteral("Xlts/compare.xltx"));
+    exportDocument(QStringLiteral("temp.xlsx"), QStringLiteral("MS Excel"),
+                   [&](const QString& path) { writeCompareSheet(office::selectionOf(*DBGrid1), titles(), form, path); },
+                   QStringLiteral("На Вашем компьютере не установлена программа Microsoft Excel"));
 }
 
 void TfCompare::exportHtml() {
-    const CompareTitles t = titles();
-    office::DocumentTable table = strArrayTable(office::selectionOf(*DBGrid1), true);
-    table.title = t.tableName;
-    table.lastRowBold = false;
-    const QString path = main().programFolder() + QStringLiteral("temp.htm");
-    try {
-        office::writeHtml(table, path, webLine(t));
-    } catch (const office::OfficeError&) {
-        ui::showWarning(lockedFileText(QStringLiteral("temp.htm"), QStringLiteral("Internet Explorer")),
-                        ui::kCaptionAttention);
-        return;
-    }
-    main().openDocument(path);
+    exportDocument(QStringLiteral("temp.htm"), QStringLiteral("Internet Explorer"),
+                   [&](const QString& path) { writeCompareHtml(office::selectionOf(*DBGrid1), titles(), path); }, QString());
 }
 
 void registerCompare(ArrayLauncher& launcher) {

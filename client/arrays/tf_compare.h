@@ -2,6 +2,7 @@
 
 #include "array_window.h"
 #include "column_list.h"
+#include "compare_export.h"
 #include "compare_run.h"
 #include "indicator_store.h"
 #include "row_order.h"
@@ -17,15 +18,6 @@ class QPushButton;
 class QRadioButton;
 
 namespace vexo::arrays {
-
-// What the documents of an analytical table name above it.
-struct CompareTitles {
-    QString tableName;   // the catalogue item, or the summary table's
-    QString periodName;  // the period item
-    int year = 0;
-    QString rowLabel;    // "Всего (сумма строк 02-05) (001)", or "001"
-    QString columnName;  // the column item
-};
 
 // "Формирование аналитических таблиц": one cell of a table over the members
 // of a codifier entry, each beside its deviation from the indicator of the
@@ -44,7 +36,7 @@ public:
     CompareReference reference() const;
     // "Всего (сумма строк 02-05) (001)", or "001" for a single-row table.
     QString rowHeading() const;
-    CompareTitles titles() const;
+    CompareHeadings titles() const;
 
     QComboBox* CB1 = nullptr;
     QListWidget* lb1 = nullptr;
@@ -97,6 +89,11 @@ private:
     // The indicator list opened; afterwards the codifier as it was, the lookup.
     void openIndicators(const std::optional<NewIndicator>& toAdd);
     QStringList shownFields() const;
+    // The delivered form under the program folder when the settings use forms and it is there; else empty.
+    QString deliveredForm(const QString& relativePath) const;
+    // Writes the document into the program folder and opens it; a file that cannot be written is reported.
+    void exportDocument(const QString& fileName, const QString& program, const std::function<void(const QString&)>& write,
+                        const QString& missingProgram);
 
     CompareRun run_;
     IndicatorState state_;

@@ -1,6 +1,7 @@
 #include "tf_str_array.h"
 
 #include "array_launcher.h"
+#include "array_texts.h"
 #include "consolidation/sum_sql.h"
 #include "office/export/grid_snapshot_reader.h"
 #include "office/office_error.h"
@@ -107,15 +108,6 @@ StrArrayHeadings TfStrArray::headings() const {
     return h;
 }
 
-namespace {
-
-QString lockedFileText(const QString& name) {
-    return QStringLiteral("Проблема при создании файла ") + name +
-           QStringLiteral(". Скорее всего этот файл открыт в MS Word. Закройте его и повторите процедуру экспорта!");
-}
-
-}  // namespace
-
 void TfStrArray::exportWord() {
     const StrArrayHeadings h = headings();
     office::DocumentTable t = strArrayTable(office::selectionOf(*DBGrid1), true);
@@ -125,7 +117,7 @@ void TfStrArray::exportWord() {
     try {
         office::writeRtf(t, path);
     } catch (const office::OfficeError&) {
-        ui::showWarning(lockedFileText(QStringLiteral("temp.rtf")), ui::kCaptionAttention);
+        ui::showWarning(texts::lockedFileText(QStringLiteral("temp.rtf"), QStringLiteral("MS Word")), ui::kCaptionAttention);
         return;
     }
     if (!main().openDocument(path)) ui::showWarning(QStringLiteral("На Вашем компьютере не установлена программа Microsoft Word"));
@@ -138,7 +130,7 @@ void TfStrArray::exportSpreadsheet() {
     try {
         writeStrArraySheet(strArrayTable(office::selectionOf(*DBGrid1), rowCode), headings(), path);
     } catch (const office::OfficeError&) {
-        ui::showWarning(lockedFileText(QStringLiteral("tempStr.xlsx")), ui::kCaptionAttention);
+        ui::showWarning(texts::lockedFileText(QStringLiteral("tempStr.xlsx"), QStringLiteral("MS Excel")), ui::kCaptionAttention);
         return;
     }
     if (!main().openDocument(path)) ui::showWarning(QStringLiteral("На Вашем компьютере не установлена программа Microsoft Excel"));
@@ -153,7 +145,7 @@ void TfStrArray::exportHtml() {
     try {
         office::writeHtml(t, path, h.webLine());
     } catch (const office::OfficeError&) {
-        ui::showWarning(lockedFileText(QStringLiteral("temp.htm")), ui::kCaptionAttention);
+        ui::showWarning(texts::lockedFileText(QStringLiteral("temp.htm"), QStringLiteral("Internet Explorer")), ui::kCaptionAttention);
         return;
     }
     main().openDocument(path);

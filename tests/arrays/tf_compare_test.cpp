@@ -8,6 +8,8 @@
 #include "arrays/compare_texts.h"
 #include "arrays/indicator_store.h"
 #include "arrays/tf_compare.h"
+#include "data/settings_store.h"
+#include "office_test_support.h"
 #include "settings/codifier_grid.h"
 #include "settings/settings_launcher.h"
 #include "workspace/grid/data_grid.h"
@@ -18,6 +20,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
@@ -368,6 +372,68 @@ TEST(TfCompare, ResultGridShowsTheCellAndItsComparison) {
     demo.trigger(M::AnalyticTable);
     EXPECT_EQ(demo.launched, 1);
 }
+
+#ifdef VEXO_DEMO_FORMS
+// The delivered forms are Microsoft Office's: they are filled even when the
+// settings choose the other suite; without forms the dumps are written.
+TEST(TfCompare, ExportsFillTheDeliveredFormsWhateverTheSuite) {
+    ArraysDemo demo({kIndicator});
+    demo.openTable(360, "010101", "год", demo.year);
+    demo.consolidate(360, "010100", "год");
+    const QString folder = demo.folder();
+    for (const char* form : {"Dots/compare.dotx", "Xlts/compare.xltx"}) {
+        QDir().mkpath(QFileInfo(folder + form).absolutePath());
+        ASSERT_TRUE(QFile::copy(QStringLiteral(VEXO_DEMO_FORMS "/") + form, folder + form));
+    }
+    data::SettingsStore(demo.dm).write("rgMS_OO", "1");  // the other suite chosen
+    QStringList opened;
+    demo.main().setDocumentOpener([&](const QString& path) {
+        opened << QFileInfo(path).fileName();
+        return true;
+    });
+    struct Case {
+        const char* name;
+        const char* dotUsed;
+        QStringList files;
+    } cases[] = {
+        {"forms used", "Y", {"temp.docx", "temp.xlsx", "temp.htm"}},
+        {"forms not used", "N", {"temp.rtf", "temp.xlsx", "temp.htm"}},
+    };
+    QStringList words;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        data::SettingsStore store(demo.dm);
+        store.write("DotUsed", c.dotUsed);
+        workspace::WorkspaceSettings settings = demo.main().settings();
+        settings.load(store);
+        demo.main().applySettings(settings);
+        opened.clear();
+        demo.drive = [&](ArrayWindow& base) {
+            TfCompare& w = compare(base);
+            chooseColumn(w, 5);
+            demo.runArray(w, "010100", "Весь год");
+            for (QPushButton* b : {w.btnToWord, w.btnToExcel, w.btnToHtml}) b->click();
+        };
+        demo.trigger(M::AnalyticTable);
+        EXPECT_EQ(opened, c.files);
+        const QString copy = folder + c.name + "." + QFileInfo(c.files[0]).suffix();
+        ASSERT_TRUE(QFile::copy(folder + c.files[0], copy));
+        words << copy;
+    }
+    EXPECT_TRUE(demo.dialogs.texts().isEmpty()) << demo.dialogs.texts().join("|");
+    const auto texts = convertToText(words, folder + "txt");
+    const QString period = "Отчетный период: Весь год, " + QString::number(demo.year) + " год";
+    // The form names the table without the form's mark; the dump gives the whole item.
+    EXPECT_TRUE(texts[0].contains("т.3600. Использование коечного фонда за год")) << texts[0];
+    EXPECT_FALSE(texts[0].contains("Ф.30 т.3600"));
+    EXPECT_TRUE(texts[1].contains("Ф.30 т.3600. Использование коечного фонда за год")) << texts[1];
+    for (const QString& t : texts) {
+        EXPECT_TRUE(t.contains(period)) << t;
+        EXPECT_TRUE(t.contains("Графа: Работа койки, дней")) << t;
+        EXPECT_TRUE(t.contains("Областная клиническая больница")) << t;
+    }
+}
+#endif
 
 TEST(TfCompare, SettingsButtonOpensTheGeneralTab) {
     ArraysDemo demo;
