@@ -21,14 +21,14 @@ std::string tbl(int table, const char* lpu, const char* period, int year, const 
 std::vector<std::string> fixture() {
     return {
         // Two codifier entries of one name.
-        "insert into KODIF (A, C, B, B1, A3, RAION) values ('019901', '9901', 'Одноимённая больница', "
+        "insert into KODIF (A, C, B, B1, A3, RAION) values ('019971', '9971', 'Одноимённая больница', "
         "'Одноимённая больница, полное имя 1', '', '01')",
-        "insert into KODIF (A, C, B, B1, A3, RAION) values ('019902', '9902', 'Одноимённая больница', "
+        "insert into KODIF (A, C, B, B1, A3, RAION) values ('019972', '9972', 'Одноимённая больница', "
         "'Одноимённая больница, полное имя 2', '', '01')",
         // Table 1, "I  ", 2095: several rows of one territory, a territory with row "002" only.
-        tbl(1, "019901", "I  ", kYear, "001"),
-        tbl(1, "019901", "I  ", kYear, "002"),
-        tbl(1, "019902", "I  ", kYear, "001"),
+        tbl(1, "019971", "I  ", kYear, "001"),
+        tbl(1, "019971", "I  ", kYear, "002"),
+        tbl(1, "019972", "I  ", kYear, "001"),
         tbl(1, "010101", "I  ", kYear, "002"),
         tbl(1, "010101", "I  ", kYear, "001", 1),  // row "001" twice under two TIPSVODA
         tbl(1, "010101", "I  ", kYear, "001"),
@@ -66,16 +66,16 @@ TEST(ReportLists, ReportingTerritoriesOneLinePerCode) {
          kYear,
          false,
          {{"010101", "Областная клиническая больница"},
-          {"019901", "Одноимённая больница"},
-          {"019902", "Одноимённая больница"}}},
+          {"019971", "Одноимённая больница"},
+          {"019972", "Одноимённая больница"}}},
         {"full names",
          1,
          "I  ",
          kYear,
          true,
          {{"010101", "ГБУЗ «Зелмская областная клиническая больница»"},
-          {"019901", "Одноимённая больница, полное имя 1"},
-          {"019902", "Одноимённая больница, полное имя 2"}}},
+          {"019971", "Одноимённая больница, полное имя 1"},
+          {"019972", "Одноимённая больница, полное имя 2"}}},
         {"another period", 1, "II ", kYear, false, {{"010103", "Городская больница № 2"}}},
         {"another table", 2, "I  ", kYear, false,
          {{"010102", "Городская больница № 1"}, {"010101", "Областная клиническая больница"}}},
