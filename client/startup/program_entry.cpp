@@ -1,6 +1,7 @@
 #include "program_entry.h"
 
 #include "arrays/array_launcher.h"
+#include "arrays/indicator_settings.h"
 #include "arrays/tf_gr_array.h"
 #include "arrays/tf_str_arr_time.h"
 #include "arrays/tf_str_array.h"
@@ -149,6 +150,7 @@ int runProgram(int argc, char** argv) {
     auto& control = control::ControlLauncher::install(main);
     auto& office = office::OfficeExportLauncher::install(main);
     auto& settings = settings::SettingsLauncher::install(main);
+    arrays::registerIndicatorTab(settings);
     consolidation::SvodLauncher::install(main, {&control, &office, &settings});
     auto& arrayLauncher = arrays::ArrayLauncher::install(main, {&office});
     arrays::registerStrArray(arrayLauncher);
