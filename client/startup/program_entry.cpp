@@ -2,6 +2,7 @@
 
 #include "arrays/array_launcher.h"
 #include "arrays/indicator_settings.h"
+#include "arrays/list_launcher.h"
 #include "arrays/tf_gr_array.h"
 #include "arrays/tf_str_arr_time.h"
 #include "arrays/tf_str_array.h"
@@ -157,6 +158,7 @@ int runProgram(int argc, char** argv) {
     arrays::registerGrArray(arrayLauncher);
     arrays::registerStrArrTime(arrayLauncher);
     arrays::registerStrTerrTime(arrayLauncher);
+    arrays::ListLauncher::install(main);
     exchange::ExchangeLauncher::install(main);
     exchange::ImportLauncher::install(main);
     app.setExceptionHook([&main](std::exception_ptr e) { main.ApplicationEvents1Exception(e); });
