@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 namespace vexo::arrays {
@@ -32,6 +33,18 @@ QLabel* valueLabel(QWidget* parent) {
     return label;
 }
 
+// The two values as numbers are shown: to the right of their cells.
+class NumberDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
+    }
+};
+
 }  // namespace
 
 IndicatorTab::IndicatorTab(settings::SettingsContext& context, QWidget* parent) : SettingsTab(context, parent) {
@@ -49,7 +62,9 @@ IndicatorTab::IndicatorTab(settings::SettingsContext& context, QWidget* parent) 
                                   QAbstractItemView::AnyKeyPressed);
     QHeaderView* header = DBGrid1->horizontalHeader();
     header->setSectionResizeMode(Naim, QHeaderView::Stretch);
+    auto* numbers = new NumberDelegate(DBGrid1);
     for (const int c : {Obl, Rf}) {
+        DBGrid1->setItemDelegateForColumn(c, numbers);
         header->setSectionResizeMode(c, QHeaderView::Fixed);
         DBGrid1->setColumnWidth(c, 72);
     }
