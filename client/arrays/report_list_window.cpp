@@ -1,9 +1,9 @@
 #include "report_list_window.h"
 
 #include "data/data_module.h"
+#include "data/settings_store.h"
 #include "data/text_codec.h"
 #include "fb/statement.h"
-#include "data/settings_store.h"
 #include "workspace/table_data_sql.h"
 #include "workspace/tf_main.h"
 

@@ -23,7 +23,8 @@ SettingsLauncher& SettingsLauncher::install(workspace::TfMain& main) {
 SettingsLauncher::SettingsLauncher(workspace::TfMain& main) : QObject(&main), main_(main) {
     setObjectName(QStringLiteral("SettingsLauncher"));
     showModal_ = [](TFConfig& dialog) { dialog.exec(); };
-    addTab({QStringLiteral("Территория"), TFConfig::Mode::Territory, [](SettingsContext& context, TFConfig& dialog) -> SettingsTab* {
+    addTab({QStringLiteral("Территория"), TFConfig::Mode::Territory,
+            [](SettingsContext& context, TFConfig& dialog) -> SettingsTab* {
                 auto* tab = new TerritoryTab(context);
                 dialog.setDefaultButton(tab->btnApply);
                 tab->setNavigatorShown(dialog.mode() == TFConfig::Mode::Full);
