@@ -71,7 +71,7 @@ TfCompare::TfCompare(workspace::TfMain& main, RunMode mode, ArrayServices servic
     openList = [this](const std::optional<NewIndicator>& toAdd) { openIndicatorList(this->main(), toAdd); };
     openSettings = [this] {
         if (auto* launcher = this->main().findChild<settings::SettingsLauncher*>(QStringLiteral("SettingsLauncher")))
-            launcher->open(settings::TFConfig::Mode::Full, QStringLiteral("Общие"));
+            launcher->open(settings::TFConfig::Mode::Full, {}, QStringLiteral("Общие"));
     };
 }
 

@@ -14,14 +14,17 @@ namespace vexo::settings {
 using workspace::MenuItem;
 
 SettingsLauncher& SettingsLauncher::install(workspace::TfMain& main) {
-    auto* launcher = new SettingsLauncher(main);  // owned by the main window
-    return *launcher;
+    if (auto* existing =
+            main.findChild<SettingsLauncher*>(QStringLiteral("SettingsLauncher"), Qt::FindDirectChildrenOnly))
+        return *existing;
+    return *new SettingsLauncher(main);  // owned by the main window
 }
 
 SettingsLauncher::SettingsLauncher(workspace::TfMain& main) : QObject(&main), main_(main) {
     setObjectName(QStringLiteral("SettingsLauncher"));
     showModal_ = [](TFConfig& dialog) { dialog.exec(); };
-    addTab({QStringLiteral("Территория"), true, [](SettingsContext& context, TFConfig& dialog) -> SettingsTab* {
+    addTab({QStringLiteral("Территория"), TFConfig::Mode::Territory,
+            [](SettingsContext& context, TFConfig& dialog) -> SettingsTab* {
                 auto* tab = new TerritoryTab(context);
                 dialog.setDefaultButton(tab->btnApply);
                 tab->setNavigatorShown(dialog.mode() == TFConfig::Mode::Full);
@@ -30,18 +33,24 @@ SettingsLauncher::SettingsLauncher(workspace::TfMain& main) : QObject(&main), ma
                 QObject::connect(tab, &TerritoryTab::closeRequested, &dialog, &TFConfig::reject);
                 return tab;
             }});
-    addTab({QStringLiteral("Своды"), false,
+    addTab({QStringLiteral("Своды"), std::nullopt,
             [](SettingsContext& context, TFConfig&) -> SettingsTab* { return new ConsolidationTab(context); }});
     for (const auto kind : {control::ConditionKind::Control, control::ConditionKind::Calculation})
         addTab({kind == control::ConditionKind::Control ? QStringLiteral("Условия контроля") : QStringLiteral("Условия подсчета"),
-                false, [this, kind](SettingsContext& context, TFConfig&) -> SettingsTab* {
+                std::nullopt, [this, kind](SettingsContext& context, TFConfig&) -> SettingsTab* {
                     return new ConditionTab(context, kind, main_.catalogue(), main_.currentTable());
                 }});
     main.setMenuHandler(MenuItem::Settings, [this] { open(TFConfig::Mode::Full); });
     main.setMenuHandler(MenuItem::DefaultTerritory, [this] { open(TFConfig::Mode::Territory); });
 }
 
-void SettingsLauncher::open(TFConfig::Mode mode, const QString& tab) {
+bool SettingsLauncher::hasTab(const QString& title) const {
+    for (const TabMaker& m : makers_)
+        if (m.title == title) return true;
+    return false;
+}
+
+void SettingsLauncher::open(TFConfig::Mode mode, const Configure& configure, const QString& firstTab) {
     data::TfDM& dm = main_.dataModule();
     // What a launched dialog moves is given back afterwards.
     data::Dataset& lpu = *dm.lpu;
@@ -62,9 +71,10 @@ void SettingsLauncher::open(TFConfig::Mode mode, const QString& tab) {
             return view;
         }, full);
         for (const TabMaker& m : makers_)
-            if (full || m.inTerritoryMode) dialog.addTab(m.title, [&context, &dialog, make = m.make] { return make(context, dialog); });
+            if (full || m.aloneIn == mode) dialog.addTab(m.title, [&context, &dialog, make = m.make] { return make(context, dialog); });
+        if (configure) configure(dialog);
         dialog.prepare();
-        if (!tab.isEmpty()) dialog.showTab(tab);
+        if (!firstTab.isEmpty()) dialog.showTab(firstTab);
         showModal_(dialog);
         if (dialog.saved) main_.applySettings(*dialog.saved);
     }

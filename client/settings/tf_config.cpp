@@ -118,12 +118,14 @@ void TFConfig::prepare() {
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     int last = 0;
-    if (mode_ == Mode::Full) {
+    if (mode_ != Mode::Territory) {
         const auto store = startup::placementStore();
         store->beginGroup(kPlacementGroup);
         cbAlphabet->setChecked(store->value("alphabet", false).toBool());
-        last = store->value("tab", 0).toInt();
+        if (mode_ == Mode::Full) last = store->value("tab", 0).toInt();
         store->endGroup();
+        // A tab made before (asked for by the opener) takes the restored box.
+        cbAlphabetClick(cbAlphabet->isChecked());
     }
     const QSignalBlocker quiet(PageControl1);
     PageControl1->setCurrentIndex(last >= 0 && last < PageControl1->count() ? last : 0);
@@ -153,11 +155,11 @@ void TFConfig::done(int result) {
         if (p.tab && !p.tab->confirmClose()) return;
     if (entered_) entered_->leave();
     saved = settings_.save();
-    if (mode_ == Mode::Full) {
+    if (mode_ != Mode::Territory) {
         const auto store = startup::placementStore();
         store->beginGroup(kPlacementGroup);
         store->setValue("alphabet", cbAlphabet->isChecked());
-        store->setValue("tab", PageControl1->currentIndex());
+        if (mode_ == Mode::Full) store->setValue("tab", PageControl1->currentIndex());
         store->endGroup();
         store->sync();
     }

@@ -15,13 +15,14 @@ class QTabWidget;
 namespace vexo::settings {
 
 // "Настройки программы": the settings of the installation, the default
-// territory, the codifier and the condition ranges. Full mode shows every
-// tab and remembers its alphabetical box and last tab between runs;
-// territory mode shows "Территория" alone.
+// territory, the codifier, the condition ranges and the indicators. Full
+// mode shows every tab and remembers its alphabetical box and last tab
+// between runs; territory mode shows "Территория" alone; indicators mode
+// shows "Показатели" alone and remembers the alphabetical box.
 class TFConfig : public QDialog {
     Q_OBJECT
 public:
-    enum class Mode { Full, Territory };
+    enum class Mode { Full, Territory, Indicators };
     TFConfig(SettingsContext& context, GeneralSettings& settings, Mode mode, QWidget* parent = nullptr);
 
     // Tabs in their order. A tab is made when it is first entered or asked

@@ -1,6 +1,8 @@
 #include "program_entry.h"
 
 #include "arrays/array_launcher.h"
+#include "arrays/indicator_settings.h"
+#include "arrays/list_launcher.h"
 #include "arrays/tf_compare.h"
 #include "arrays/tf_gr_array.h"
 #include "arrays/tf_str_arr_time.h"
@@ -150,6 +152,7 @@ int runProgram(int argc, char** argv) {
     auto& control = control::ControlLauncher::install(main);
     auto& office = office::OfficeExportLauncher::install(main);
     auto& settings = settings::SettingsLauncher::install(main);
+    arrays::registerIndicatorTab(settings);
     consolidation::SvodLauncher::install(main, {&control, &office, &settings});
     auto& arrayLauncher = arrays::ArrayLauncher::install(main, {&office});
     arrays::registerStrArray(arrayLauncher);
@@ -157,6 +160,7 @@ int runProgram(int argc, char** argv) {
     arrays::registerStrArrTime(arrayLauncher);
     arrays::registerStrTerrTime(arrayLauncher);
     arrays::registerCompare(arrayLauncher);
+    arrays::ListLauncher::install(main);
     exchange::ExchangeLauncher::install(main);
     exchange::ImportLauncher::install(main);
     app.setExceptionHook([&main](std::exception_ptr e) { main.ApplicationEvents1Exception(e); });

@@ -90,6 +90,9 @@ MenuState MenuState::compute(const MenuInputs& in) {
         QStringLiteral("Формирование территориальных временных выборок по конкретной ячейке для текущей таблицы"),
         rowTimeRefusal);
 
+    st[M::ReportedTerritories].hint =
+        QStringLiteral("Формируется на основе настроек главного окна (отчетный период, год) по текущей таблице");
+
     // Group tables: without them the analyses have no sub-items.
     st.groupSubItems_ = in.groupTablesPresent;
     for (const MenuItemInfo& info : menuItems())
