@@ -86,10 +86,9 @@ void fillSheetForm(const office::GridSnapshot& grid, const CompareHeadings& h, c
             const int row = kFirstRow + r, col = static_cast<int>(i) + 1;
             // Every value as the field holds it, a zero included.
             if (cell.value.isNull() && cell.shown.isEmpty()) continue;
-            bool isNumber = false;
-            const double number = cell.value.toDouble(&isNumber);
-            if (column.decimals >= 0 && isNumber)
-                book->setNumber(row, col, number, column.decimals);
+            const std::optional<double> number = office::cellNumber(cell.value);
+            if (column.decimals >= 0 && number)
+                book->setNumber(row, col, *number, column.decimals);
             else
                 book->setText(row, col, cell.shown);
         }

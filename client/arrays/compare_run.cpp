@@ -140,6 +140,8 @@ CompareRun::Outcome CompareRun::run(const CompareRequest& request, IndicatorStat
     dropLines(false);
     runNumber_ = consolidation::newRunNumber(dm_);
     lines_ = 0;
+    memberLines_ = 0;
+    comparedWith_.reset();
     hooks.report(0);
 
     const QString region = r.regionCode.trimmed();
@@ -245,6 +247,8 @@ CompareRun::Outcome CompareRun::run(const CompareRequest& request, IndicatorStat
     // Members and districts against the value the indicator had when the run began.
     const double before = state.present ? state.comparison : kNothing;
     for (Line& l : lines) compare(l, before);
+    memberLines_ = static_cast<int>(lines.size());
+    if (state.present && before > 0) comparedWith_ = before;
 
     // The entry's own stored total, also after an interruption.
     if (!lines.empty() && (r.lpu.mid(4, 2) == QStringLiteral("00") || regional)) {
@@ -265,9 +269,11 @@ CompareRun::Outcome CompareRun::run(const CompareRequest& request, IndicatorStat
 
     if (!interrupted) {
         // Without an indicator the region's lines are set against the total the run has just read.
-        if (!state.present)
+        if (!state.present) {
             for (Line& l : lines)
                 compare(l, regional && l.kind != Line::Kind::Total ? state.comparison : kNothing);
+            if (regional && state.comparison > 0) comparedWith_ = state.comparison;
+        }
         mismatch_ = state.present && !country && state.differs();
     }
 

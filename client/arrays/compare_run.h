@@ -78,6 +78,10 @@ public:
     bool mismatch() const { return mismatch_; }
     qint64 runNumber() const { return runNumber_; }
     int lineCount() const { return lines_; }
+    // The member and district lines, which come first; the total and indicator lines follow.
+    int memberLineCount() const { return memberLines_; }
+    // What the member lines were set against; none when they got no deviation.
+    std::optional<double> comparedWith() const { return comparedWith_; }
     // "select * from temp where autoinc=N order by tipsvoda": the lines in order.
     QString linesSelect() const;
     // Removes this run's lines (and nothing else) from TEMP; committed.
@@ -94,6 +98,8 @@ private:
     consolidation::RunTerritory territory_;
     qint64 runNumber_ = 0;
     int lines_ = 0;
+    int memberLines_ = 0;
+    std::optional<double> comparedWith_;
     bool mismatch_ = false;
 };
 

@@ -8,6 +8,7 @@
 #include "data/dataset.h"
 #include "indicator_settings.h"
 #include "office/export/grid_snapshot_reader.h"
+#include "office/grid_export_rules.h"
 #include "office/office_error.h"
 #include "settings/codifier_grid.h"
 #include "settings/settings_launcher.h"
@@ -130,7 +131,14 @@ void TfCompare::buildSelectors(QGridLayout* area) {
 
     BtnConfig = ui::namedButton(QStringLiteral("Настройки"), "BtnConfig", pnlSelectors);
     BtnConfig->setToolTip(QStringLiteral("Настройки программы"));
-    area->addWidget(BtnConfig, 3, 1, Qt::AlignRight | Qt::AlignBottom);
+    btnChart = ui::namedButton(QStringLiteral("Диаграмма"), "btnChart", pnlSelectors);
+    btnChart->setToolTip(QStringLiteral("Диаграмма значений по территориям в сравнении с показателем"));
+    btnChart->setEnabled(false);
+    auto* tools = new QHBoxLayout;
+    tools->addStretch(1);
+    tools->addWidget(btnChart);
+    tools->addWidget(BtnConfig);
+    area->addLayout(tools, 3, 1, Qt::AlignRight | Qt::AlignBottom);
     area->setRowStretch(2, 1);
 
     btnMarkAll->hide();
@@ -153,6 +161,7 @@ void TfCompare::buildSelectors(QGridLayout* area) {
     connect(btnCorrect, &QPushButton::clicked, this, &TfCompare::btnCorrectClick);
     connect(btnDelete, &QPushButton::clicked, this, &TfCompare::btnDeleteClick);
     connect(BtnConfig, &QPushButton::clicked, this, &TfCompare::BtnConfigClick);
+    connect(btnChart, &QPushButton::clicked, this, [this] { main().guarded([this] { btnChartClick(); }); });
 }
 
 void TfCompare::fillSelectors() {
@@ -292,6 +301,7 @@ data::Dataset* TfCompare::runArray() {
     btnCorrect->setEnabled(false);
     const CompareRun::Outcome outcome = run_.run(request(), state_);
     if (outcome == CompareRun::Outcome::Declined || outcome == CompareRun::Outcome::Failed) return nullptr;
+    btnChart->setEnabled(run_.memberLineCount() > 0);
     data::Dataset* temp = main().dataModule().temp;
     temp->close();
     temp->setSelectSql(run_.linesSelect());
@@ -467,6 +477,33 @@ void TfCompare::exportSpreadsheet() {
 void TfCompare::exportHtml() {
     exportDocument(QStringLiteral("temp.htm"), QStringLiteral("Internet Explorer"),
                    [&](const QString& path) { writeCompareHtml(office::selectionOf(*DBGrid1), titles(), path); }, QString());
+}
+
+void TfCompare::btnChartClick() {
+    if (running() || run_.memberLineCount() == 0) return;
+    const office::GridSnapshot grid = office::snapshotOf(*DBGrid1);
+    const QString field = run_.request().field;
+    int nameColumn = -1, valueColumn = -1;
+    for (int c = 0; c < grid.columnCount(); ++c) {
+        const QString& f = grid.columns[static_cast<size_t>(c)].field;
+        if (nameColumn < 0 && f.compare(QStringLiteral("lpu_"), Qt::CaseInsensitive) == 0) nameColumn = c;
+        if (valueColumn < 0 && f.compare(field, Qt::CaseInsensitive) == 0) valueColumn = c;
+    }
+    if (nameColumn < 0 || valueColumn < 0) return;
+    const bool country = run_.request().reference == CompareReference::Country;
+    const CompareHeadings h = titles();
+    CompareChartData data;
+    data.title = (h.singleRow() ? QString() : h.rowLine() + QStringLiteral("; ")) + h.columnLine() +
+                 QStringLiteral("; ") + h.period();
+    data.columnCaption = h.columnName;
+    for (int r = 0; r < std::min(run_.memberLineCount(), grid.rowCount()); ++r) {
+        const office::SnapshotCell& value = grid.cell(r, valueColumn);
+        data.addMember(grid.cell(r, nameColumn).shown, office::cellNumber(value.value));
+    }
+    data.setIndicator(run_.comparedWith(), country ? QStringLiteral("Ср. показатель по РФ")
+                                                   : QStringLiteral("Ср. показатель по области"));
+    TfCompareChart chart(data, this);
+    showChart(chart);
 }
 
 void registerCompare(ArrayLauncher& launcher) {

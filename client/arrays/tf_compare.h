@@ -6,6 +6,7 @@
 #include "compare_run.h"
 #include "indicator_store.h"
 #include "row_order.h"
+#include "tf_compare_chart.h"
 
 #include <functional>
 #include <optional>
@@ -50,12 +51,15 @@ public:
     QPushButton* btnCorrect = nullptr;  // "Исправить"
     QPushButton* btnDelete = nullptr;   // "Удалить"
     QPushButton* BtnConfig = nullptr;   // "Настройки программы"
+    QPushButton* btnChart = nullptr;    // "Диаграмма"
 
     // The settings dialog with the indicator list alone; a new indicator to
     // add, or none to choose one. Tests look at the call instead.
     std::function<void(const std::optional<NewIndicator>&)> openList;
     // The settings dialog on its tab "Общие".
     std::function<void()> openSettings;
+    // How the chart is shown: modally, unless a test looks at it.
+    std::function<void(TfCompareChart&)> showChart = [](TfCompareChart& chart) { chart.exec(); };
 
 public slots:
     void btnAddClick();
@@ -63,6 +67,8 @@ public slots:
     void btnCorrectClick();
     void btnDeleteClick();
     void BtnConfigClick();
+    // The members' bars with the line of the value they were set against.
+    void btnChartClick();
     // The indicator of the cell: Lbl1, "Добавить в список" and "Удалить" follow it.
     void lookUp();
 

@@ -19,21 +19,6 @@ bool isRowNumberColumn(const SnapshotColumn& column) {
     return column.field.trimmed().compare(QStringLiteral("ROW_A"), Qt::CaseInsensitive) == 0;
 }
 
-// The number a cell holds; nullopt when it holds none.
-std::optional<double> numberOf(const QVariant& value) {
-    if (!value.isValid() || value.isNull()) return std::nullopt;
-    if (value.userType() == qMetaTypeId<fb::Numeric>()) return value.value<fb::Numeric>().toDouble();
-    switch (value.typeId()) {
-        case QMetaType::Int:
-        case QMetaType::LongLong:
-        case QMetaType::Double: return value.toDouble();
-        default: {
-            bool ok = false;
-            const double d = value.toString().trimmed().replace(',', '.').toDouble(&ok);
-            return ok ? std::optional<double>(d) : std::nullopt;
-        }
-    }
-}
 
 bool isNumberColumn(const SnapshotColumn& column) { return column.decimals >= 0; }
 
@@ -42,7 +27,7 @@ bool isNothing(const SnapshotColumn& column, const SnapshotCell& cell) {
     if (!cell.value.isValid() || cell.value.isNull()) return true;
     if (cell.shown.trimmed() == QStringLiteral("0")) return true;
     if (isNumberColumn(column) || column.type == ColumnType::Integer || column.type == ColumnType::ExactNumber) {
-        const auto n = numberOf(cell.value);
+        const auto n = cellNumber(cell.value);
         return n && *n == 0;
     }
     return cell.value.toString().trimmed().isEmpty() && cell.shown.trimmed().isEmpty();
@@ -103,8 +88,23 @@ std::optional<QString> wordProcessorText(const SnapshotColumn& column, const Sna
 DocumentCell spreadsheetCell(const SnapshotColumn& column, const SnapshotCell& cell) {
     if (isNothing(column, cell)) return DocumentCell::empty();
     if (isNumberColumn(column))
-        if (const auto n = numberOf(cell.value)) return DocumentCell::numberOf(*n, column.decimals, cell.shown);
+        if (const auto n = cellNumber(cell.value)) return DocumentCell::numberOf(*n, column.decimals, cell.shown);
     return cell.shown.isEmpty() ? DocumentCell::empty() : DocumentCell::text(cell.shown);
+}
+
+std::optional<double> cellNumber(const QVariant& value) {
+    if (!value.isValid() || value.isNull()) return std::nullopt;
+    if (value.userType() == qMetaTypeId<fb::Numeric>()) return value.value<fb::Numeric>().toDouble();
+    switch (value.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::Double: return value.toDouble();
+        default: {
+            bool ok = false;
+            const double d = value.toString().trimmed().replace(',', '.').toDouble(&ok);
+            return ok ? std::optional<double>(d) : std::nullopt;
+        }
+    }
 }
 
 QString territoryLine(const QString& institutionName) { return QStringLiteral("Территория: ") + institutionName; }

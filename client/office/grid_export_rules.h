@@ -44,6 +44,9 @@ std::optional<QString> wordProcessorText(const SnapshotColumn& column, const Sna
 // everything else as the grid's text; empty for NULL and zero.
 DocumentCell spreadsheetCell(const SnapshotColumn& column, const SnapshotCell& cell);
 
+// The number a cell's stored value holds (exact decimals too); nullopt when it holds none.
+std::optional<double> cellNumber(const QVariant& value);
+
 // The heading lines of the documents.
 QString territoryLine(const QString& institutionName);                           // "Территория: …"
 QString periodLine(const QString& periodName, int year);                         // "Отчетный период: …, 2024 год"

@@ -1,6 +1,7 @@
 // The analytical table's documents without a window, read back by LibreOffice.
 #include "arrays/compare_export.h"
 #include "data/text_codec.h"
+#include "fb/value.h"
 #include "office_test_support.h"
 #include "qstring_print.h"
 #include "sheet_readback.h"
@@ -9,6 +10,9 @@
 
 #include <QFile>
 #include <QRegularExpression>
+
+#include <cmath>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -29,20 +33,20 @@ office::GridSnapshot grid() {
                  {"N5", "Работа койки, дней", 1, ColumnType::ExactNumber, true},
                  {"N30", "Отклонение от показателя по области", 2, ColumnType::ExactNumber, true},
                  {"N28", "% от показателя по области", 2, ColumnType::ExactNumber, true}};
-    const auto line = [](const QString& name, const QString& code, QVariant value, QVariant deviation, QVariant percent) {
-        const auto shown = [](const QVariant& v, int decimals) {
-            return v.isNull() ? QString() : QString::number(v.toDouble(), 'f', decimals);
+    // The grid holds TEMP's exact two-decimal values.
+    const auto line = [](const QString& name, const QString& code, std::optional<double> value,
+                         std::optional<double> deviation, std::optional<double> percent) {
+        const auto cell = [](std::optional<double> v, int decimals) {
+            if (!v) return office::SnapshotCell{QVariant(), QString()};
+            return office::SnapshotCell{QVariant::fromValue(fb::Numeric{std::llround(*v * 100), 2}),
+                                        QString::number(*v, 'f', decimals)};
         };
-        return std::vector<office::SnapshotCell>{{name, name},
-                                                 {code, code},
-                                                 {value, shown(value, 1)},
-                                                 {deviation, shown(deviation, 2)},
-                                                 {percent, shown(percent, 2)}};
+        return std::vector<office::SnapshotCell>{{name, name}, {code, code}, cell(value, 1), cell(deviation, 2), cell(percent, 2)};
     };
     g.rows.push_back(line("ЦРБ Северная", "010101", 320.5, 2.1, 100.66));
-    g.rows.push_back(line("ЦРБ «Южная» & <Ко>", "010102", 0.0, QVariant(), QVariant()));
+    g.rows.push_back(line("ЦРБ «Южная» & <Ко>", "010102", 0.0, std::nullopt, std::nullopt));
     g.rows.push_back(line("Северная зона", "019900", 318.4, 0.0, 100.0));
-    g.rows.push_back(line("Зелмская область", "019999", 318.4, QVariant(), QVariant()));
+    g.rows.push_back(line("Зелмская область", "019999", 318.4, std::nullopt, std::nullopt));
     return g;
 }
 

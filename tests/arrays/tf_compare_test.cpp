@@ -17,6 +17,8 @@
 #include "workspace/tf_main.h"
 
 #include <QAction>
+#include <QBarSet>
+#include <QLineSeries>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -434,6 +436,51 @@ TEST(TfCompare, ExportsFillTheDeliveredFormsWhateverTheSuite) {
     }
 }
 #endif
+
+// The chart has a bar per member line with a value and the line of the value
+// they were set against: the indicator's, or the region's recomputed one.
+TEST(TfCompare, ChartOfTheMembersAgainstTheComparedValue) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> setup;
+        const char* entry;
+        bool country;
+        std::optional<double> line;  // none: the region's own total, read by the test
+    } cases[] = {
+        {"district against the region's indicator", {kIndicator}, "010100", false, 318.4},
+        {"district against the country's indicator", {kIndicator}, "010100", true, 305.0},
+        {"the region without indicator", {}, "011166", false, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ArraysDemo demo(c.setup);
+        demo.openTable(360, "010101", "год", demo.year);
+        demo.consolidate(360, c.entry, "год");
+        demo.dialogs.answer(ui::Answer::Yes);  // institutions of the region shown
+        int bars = -1, members = 0;
+        std::optional<double> drawn;
+        demo.drive = [&](ArrayWindow& base) {
+            TfCompare& w = compare(base);
+            EXPECT_FALSE(w.btnChart->isEnabled());
+            chooseColumn(w, 5);
+            (c.country ? w.rbCountry : w.rbRegion)->click();
+            demo.runArray(w, c.entry, "Весь год");
+            ASSERT_TRUE(w.btnChart->isEnabled());
+            // Lines without the cell (a district never consolidated) get no bar.
+            for (int r = 0; r < w.run().memberLineCount(); ++r) members += shownText(w, r, "N5").isEmpty() ? 0 : 1;
+            w.showChart = [&](arrays::TfCompareChart& chart) {
+                bars = chart.bars() ? static_cast<int>(chart.bars()->count()) : 0;
+                if (chart.indicatorLine()) drawn = chart.indicatorLine()->points().value(0).y();
+            };
+            w.btnChart->click();
+        };
+        demo.trigger(M::AnalyticTable);
+        EXPECT_GT(members, 0);
+        EXPECT_EQ(bars, members);
+        ASSERT_TRUE(drawn.has_value());
+        EXPECT_NEAR(*drawn, c.line.value_or(svodCell(demo, c.entry)), 0.006);
+    }
+}
 
 TEST(TfCompare, SettingsButtonOpensTheGeneralTab) {
     ArraysDemo demo;
