@@ -3,6 +3,7 @@
 #include "array_texts.h"
 #include "compare_texts.h"
 #include "member_lines.h"
+#include "scratch_lines.h"
 
 #include "consolidation/member_condition.h"
 #include "consolidation/scratch_runs.h"
@@ -58,52 +59,15 @@ struct CompareRun::Line {
     Values n = Values(kNumericColumns);
 };
 
-// The lines into TEMP, numbered in TIPSVODA so the grid shows them in the
-// order they were made; one prepared statement for all of them.
-class CompareRun::Builder {
-public:
-    Builder(data::TfDM& dm, qint64 run, const CompareRequest& r) : st_(dm.transaction()) {
-        QStringList fields{QStringLiteral("autoinc"), QStringLiteral("ntbl"), QStringLiteral("lpu"),
-                           QStringLiteral("period"), QStringLiteral("god"), QStringLiteral("\"ROW\""),
-                           QStringLiteral("tipsvoda")};
-        for (int k = 1; k <= kNumericColumns; ++k) fields << QStringLiteral("n%1").arg(k);
-        QStringList marks;
-        for (qsizetype i = 0; i < fields.size(); ++i) marks << QStringLiteral("?");
-        st_.prepare(data::toCp1251(QStringLiteral("insert into temp (") + fields.join(',') +
-                                   QStringLiteral(") values (") + marks.join(',') + ')'));
-        key_ = {fb::Value(static_cast<std::int64_t>(run)), fb::Value(r.ntbl), fb::Value(),
-                fb::Value(data::toCp1251(consolidation::paddedPeriod(r.period.code))), fb::Value(r.year),
-                fb::Value(data::toCp1251(r.row))};
-    }
-    void append(const Line& line) {
-        Values params = key_;
-        params[2] = fb::Value(data::toCp1251(line.lpu));
-        params.emplace_back(++count_);
-        params.insert(params.end(), line.n.begin(), line.n.end());
-        st_.execute(params);
-    }
-
-private:
-    fb::Statement st_;
-    Values key_;
-    int count_ = 0;
-};
-
 CompareRun::CompareRun(data::TfDM& dm) : dm_(dm) {}
 
 CompareRun::~CompareRun() = default;
 
-QString CompareRun::linesSelect() const {
-    return QStringLiteral("select * from temp where autoinc=") + QString::number(runNumber_) +
-           QStringLiteral(" order by tipsvoda");
-}
+QString CompareRun::linesSelect() const { return ScratchLines::select(runNumber_); }
 
 void CompareRun::finish() { dropLines(true); }
 
-void CompareRun::dropLines(bool commit) {
-    if (runNumber_ == 0) return;
-    dm_.execSql(QStringLiteral("delete from temp where autoinc=") + QString::number(runNumber_), commit);
-}
+void CompareRun::dropLines(bool commit) { ScratchLines::drop(dm_, runNumber_, commit); }
 
 std::optional<CompareEntry> CompareRun::chooseEntry(data::TfDM& dm, const CompareRequest& r,
                                                     const IndicatorState& state) {
@@ -277,8 +241,8 @@ CompareRun::Outcome CompareRun::run(const CompareRequest& request, IndicatorStat
         mismatch_ = state.present && !country && state.differs();
     }
 
-    Builder out(dm_, runNumber_, r);
-    for (const Line& l : lines) out.append(l);
+    ScratchLines out(dm_, {runNumber_, r.ntbl, r.period.code, r.year, r.row});
+    for (const Line& l : lines) out.append(l.lpu, &l.n);
     lines_ = static_cast<int>(lines.size());
     if (!interrupted) report(1);
     if (mismatch_) ui::showError(texts::kMismatch);

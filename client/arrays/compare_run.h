@@ -89,7 +89,6 @@ public:
 
 private:
     struct Line;
-    class Builder;
     void dropLines(bool commit);
 
     data::TfDM& dm_;

@@ -1,6 +1,7 @@
 #include "str_array_run.h"
 
 #include "member_lines.h"
+#include "scratch_lines.h"
 
 #include "array_texts.h"
 #include "consolidation/district_count.h"
@@ -38,53 +39,15 @@ QString sums() {
 
 }  // namespace
 
-// The lines of one run as they go into TEMP, numbered in TIPSVODA so the
-// grid shows them in the order they were made.
-struct StrArrayRun::Lines {
-    Lines(data::TfDM& dm, qint64 run, const StrArrayRequest& r) : st(dm.transaction()) {
-        QStringList fields{QStringLiteral("autoinc"), QStringLiteral("ntbl"), QStringLiteral("lpu"),
-                           QStringLiteral("period"), QStringLiteral("god"), QStringLiteral("\"ROW\""),
-                           QStringLiteral("tipsvoda")};
-        for (int k = 1; k <= kNumericColumns; ++k) fields << QStringLiteral("n%1").arg(k);
-        QStringList marks;
-        for (qsizetype i = 0; i < fields.size(); ++i) marks << QStringLiteral("?");
-        st.prepare(data::toCp1251(QStringLiteral("insert into temp (") + fields.join(',') + QStringLiteral(") values (") +
-                                  marks.join(',') + ')'));
-        key = {fb::Value(static_cast<std::int64_t>(run)), fb::Value(r.ntbl), fb::Value(),
-               fb::Value(data::toCp1251(consolidation::paddedPeriod(r.period.code))), fb::Value(r.year),
-               fb::Value(data::toCp1251(r.row))};
-    }
-    // A line of `lpu`; without values an empty one (no consolidated row).
-    void append(const QString& lpu, const Values* values) {
-        Values params = key;
-        params[2] = fb::Value(data::toCp1251(lpu));
-        params.push_back(fb::Value(++count));
-        if (values)
-            params.insert(params.end(), values->begin(), values->end());
-        else
-            params.resize(params.size() + kNumericColumns);
-        st.execute(params);
-    }
-    fb::Statement st;
-    Values key;
-    int count = 0;
-};
-
 StrArrayRun::StrArrayRun(data::TfDM& dm) : dm_(dm) {}
 
 StrArrayRun::~StrArrayRun() = default;
 
-QString StrArrayRun::linesSelect() const {
-    return QStringLiteral("select * from temp where autoinc=") + QString::number(runNumber_) +
-           QStringLiteral(" order by tipsvoda");
-}
+QString StrArrayRun::linesSelect() const { return ScratchLines::select(runNumber_); }
 
 void StrArrayRun::finish() { dropLines(true); }
 
-void StrArrayRun::dropLines(bool commit) {
-    if (runNumber_ == 0) return;
-    dm_.execSql(QStringLiteral("delete from temp where autoinc=") + QString::number(runNumber_), commit);
-}
+void StrArrayRun::dropLines(bool commit) { ScratchLines::drop(dm_, runNumber_, commit); }
 
 void StrArrayRun::readTerritory(const QString& lpu, bool fullNames) {
     territory_ = readRunTerritory(dm_, lpu, fullNames);
@@ -128,7 +91,7 @@ StrArrayRun::Outcome StrArrayRun::run(const StrArrayRequest& r) {
         return Outcome::Failed;
     }
 
-    Lines out(dm_, runNumber_, r);
+    ScratchLines out(dm_, {runNumber_, r.ntbl, r.period.code, r.year, r.row});
     const auto line = [&](const QString& lpu, const Values* sumsOfLpu) {
         const auto s = stored.constFind(lpu);
         out.append(lpu, s != stored.cend() ? &*s : sumsOfLpu);

@@ -56,7 +56,6 @@ public:
     void finish();
 
 private:
-    struct Lines;
     void readTerritory(const QString& lpu, bool fullNames);
     void dropLines(bool commit);
     void report(double share);

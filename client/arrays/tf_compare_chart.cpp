@@ -1,11 +1,10 @@
 #include "tf_compare_chart.h"
 
-#include "workspace/form_placement.h"
+#include "chart_window.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
-#include <QBoxLayout>
 #include <QChart>
 #include <QChartView>
 #include <QLegend>
@@ -75,14 +74,7 @@ TfCompareChart::TfCompareChart(const CompareChartData& data, QWidget* parent) : 
     axisY->applyNiceNumbers();
     axisY->setLabelFormat(QStringLiteral("%g"));
 
-    view_ = new QChartView(chart_, this);
-    view_->setObjectName("ChartView");
-    view_->setRenderHint(QPainter::Antialiasing);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(view_);
-    resize(1000, 600);
-    workspace::restoreWindowGeometry(*this, kPlacement);
-    connect(this, &QDialog::finished, this, [this] { workspace::saveWindowGeometry(*this, kPlacement); });
+    view_ = placeChart(*this, chart_, kPlacement);
 }
 
 }  // namespace vexo::arrays

@@ -1,8 +1,7 @@
 #include "tf_terr_chart.h"
 
-#include "workspace/form_placement.h"
+#include "chart_window.h"
 
-#include <QBoxLayout>
 #include <QBarCategoryAxis>
 #include <QChart>
 #include <QChartView>
@@ -77,14 +76,7 @@ TfTerrChart::TfTerrChart(const TerrChartData& data, const QString& title, QWidge
     axisY->applyNiceNumbers();
     axisY->setLabelFormat(QStringLiteral("%g"));
 
-    view_ = new QChartView(chart_, this);
-    view_->setObjectName("ChartView");
-    view_->setRenderHint(QPainter::Antialiasing);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(view_);
-    resize(1000, 600);
-    workspace::restoreWindowGeometry(*this, kPlacement);
-    connect(this, &QDialog::finished, this, [this] { workspace::saveWindowGeometry(*this, kPlacement); });
+    view_ = placeChart(*this, chart_, kPlacement);
 }
 
 }  // namespace vexo::arrays

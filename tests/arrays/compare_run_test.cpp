@@ -225,7 +225,9 @@ TEST(CompareRun, TheRegionWithoutIndicatorIsComparedWithItsOwnTotal) {
         QStringList shown{arrays::texts::kDistrictQuestion};
         if (s.mismatch) shown << arrays::texts::kMismatch;
         EXPECT_EQ(d.dialogs.texts(), shown);
-        if (s.mismatch) EXPECT_EQ(d.dialogs.messages.back().caption, ui::kCaptionError);
+        if (s.mismatch) {
+            EXPECT_EQ(d.dialogs.messages.back().caption, ui::kCaptionError);
+        }
         // With an indicator the members are set against the list's value, the region's line not at all.
         lines = linesOf(d, run.runNumber());
         ASSERT_FALSE(lines.empty());
@@ -313,10 +315,10 @@ TEST(CompareRun, DistrictBreakdownOfTheRegion) {
         ASSERT_EQ(run.run(r, state), CompareRun::Outcome::Built);
 
         std::vector<std::string> expected;
-        for (const std::string& district : {"01", "02", "03", "04"}) {
+        for (const char* district : {"01", "02", "03", "04"}) {
             if (c.institutions == ui::Answer::Yes)
                 for (const std::string& lpu : memberCodes(d, {district})) expected.push_back(lpu);
-            expected.push_back("01" + district + "00");
+            expected.push_back(std::string("01") + district + "00");
         }
         expected.push_back(kRegion.toStdString());
         if (c.reference == CompareReference::Country) expected.push_back("019988");

@@ -152,7 +152,9 @@ TEST(StrArrayRun, EntriesWithoutATotalLine) {
         ASSERT_EQ(run.run(request(d, c.lpu, "I")), StrArrayRun::Outcome::Built) << c.name;
         const auto lines = linesOf(d, run.runNumber());
         EXPECT_EQ(codes(lines), c.expectedCodes) << c.name;
-        if (!lines.empty()) EXPECT_EQ(lines.back().empty(), c.totalEmpty) << c.name;
+        if (!lines.empty()) {
+            EXPECT_EQ(lines.back().empty(), c.totalEmpty) << c.name;
+        }
     }
 }
 
