@@ -8,6 +8,8 @@
 #include <QString>
 
 #include <algorithm>
+#include <chrono>
+#include <functional>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -49,6 +51,26 @@ private:
     test::TempDir folder_;
     data::TfDM dm_;  // last: detached before the copy goes
 };
+
+// One step of a timing round: its milliseconds go into `samples`.
+struct TimedStep {
+    std::vector<double>* samples;
+    std::function<void()> work;
+};
+
+// `rounds` rounds of the steps, every other one in reverse order, so that no
+// side always runs on what the one before it warmed.
+inline void runRounds(int rounds, const std::vector<TimedStep>& steps) {
+    for (int r = 0; r < rounds; ++r) {
+        std::vector<TimedStep> order = steps;
+        if (r % 2) std::reverse(order.begin(), order.end());
+        for (const TimedStep& step : order) {
+            const auto start = std::chrono::steady_clock::now();
+            step.work();
+            step.samples->push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        }
+    }
+}
 
 // The median round: the timing programs turn the order of their rounds.
 inline double median(std::vector<double> v) {

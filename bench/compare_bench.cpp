@@ -19,9 +19,7 @@
 #include "workspace/period_rules.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <functional>
 #include <stdexcept>
 #include <vector>
 
@@ -29,10 +27,6 @@ using namespace vexo;
 namespace region = vexo::demo::region;
 
 namespace {
-
-double msSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
 
 int count(data::TfDM& dm, const QString& sql, const std::vector<fb::Value>& params) {
     fb::Statement st(dm.transaction(), data::toCp1251(sql));
@@ -89,32 +83,12 @@ int main(int argc, char** argv) {
     std::vector<double> bareSum, tableSum, bareCombined, tableCombined;
     int lines = 0, combinedLines = 0, bareLines = 0;
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
-    for (int r = 0; r < rounds; ++r) {
-        std::vector<std::function<void()>> steps = {
-            [&] {
-                const auto start = std::chrono::steady_clock::now();
-                bareLines = count(dm, bare, {region::kTable, year});
-                bareSum.push_back(msSince(start));
-            },
-            [&] {
-                const auto start = std::chrono::steady_clock::now();
-                count(dm, bare, {region::kCombinedTable, year});
-                bareCombined.push_back(msSince(start));
-            },
-            [&] {
-                const auto start = std::chrono::steady_clock::now();
-                lines = analytical(region::kTable);
-                tableSum.push_back(msSince(start));
-            },
-            [&] {
-                const auto start = std::chrono::steady_clock::now();
-                combinedLines = analytical(region::kCombinedTable);
-                tableCombined.push_back(msSince(start));
-            },
-        };
-        if (r % 2) std::reverse(steps.begin(), steps.end());
-        for (const auto& step : steps) step();
-    }
+    bench::runRounds(rounds, {
+                                  {&bareSum, [&] { bareLines = count(dm, bare, {region::kTable, year}); }},
+                                  {&bareCombined, [&] { count(dm, bare, {region::kCombinedTable, year}); }},
+                                  {&tableSum, [&] { lines = analytical(region::kTable); }},
+                                  {&tableCombined, [&] { combinedLines = analytical(region::kCombinedTable); }},
+                              });
     run.finish();
     // Every institution a line, then the regional indicator's (the region's code ends in "50": no total).
     if (lines != bareLines + 1) throw std::runtime_error("the analytical table has " + std::to_string(lines) + " lines");

@@ -18,9 +18,7 @@
 #include "workspace/period_rules.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <functional>
 #include <stdexcept>
 #include <vector>
 
@@ -28,10 +26,6 @@ using namespace vexo;
 namespace region = vexo::demo::region;
 
 namespace {
-
-double msSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
 
 int count(data::TfDM& dm, const QString& sql, const std::vector<fb::Value>& params) {
     fb::Statement st(dm.transaction(), data::toCp1251(sql));
@@ -75,32 +69,12 @@ int main(int argc, char** argv) {
     std::vector<double> bareSum, arraySum, bareCombined, arrayCombined;
     int lines = 0, combinedLines = 0, bareLines = 0;
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
-    for (int r = 0; r < rounds; ++r) {
-        std::vector<std::function<void()>> steps = {
-            [&] {
-                const auto start = std::chrono::steady_clock::now();
-                bareLines = count(dm, bare, {region::kTable, year});
-                bareSum.push_back(msSince(start));
-            },
-            [&] {
-                const auto start = std::chrono::steady_clock::now();
-                count(dm, bare, {region::kCombinedTable, year});
-                bareCombined.push_back(msSince(start));
-            },
-            [&] {
-                const auto start = std::chrono::steady_clock::now();
-                lines = array(region::kTable);
-                arraySum.push_back(msSince(start));
-            },
-            [&] {
-                const auto start = std::chrono::steady_clock::now();
-                combinedLines = array(region::kCombinedTable);
-                arrayCombined.push_back(msSince(start));
-            },
-        };
-        if (r % 2) std::reverse(steps.begin(), steps.end());
-        for (const auto& step : steps) step();
-    }
+    bench::runRounds(rounds, {
+                                  {&bareSum, [&] { bareLines = count(dm, bare, {region::kTable, year}); }},
+                                  {&bareCombined, [&] { count(dm, bare, {region::kCombinedTable, year}); }},
+                                  {&arraySum, [&] { lines = array(region::kTable); }},
+                                  {&arrayCombined, [&] { combinedLines = array(region::kCombinedTable); }},
+                              });
     run.finish();
     // Every institution a line, and the region's own (empty: not consolidated here).
     if (lines != bareLines + 1) throw std::runtime_error("the row array has " + std::to_string(lines) + " lines");
