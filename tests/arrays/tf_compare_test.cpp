@@ -12,11 +12,13 @@
 #include "office_test_support.h"
 #include "settings/codifier_grid.h"
 #include "settings/settings_launcher.h"
+#include "settings/tf_config.h"
 #include "workspace/grid/data_grid.h"
 #include "workspace/main_menu.h"
 #include "workspace/tf_main.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QBarSet>
 #include <QLineSeries>
 #include <QApplication>
@@ -300,6 +302,43 @@ TEST(TfCompare, AddingAnIndicator) {
     };
     demo.trigger(M::AnalyticTable);
     EXPECT_EQ(demo.launched, 1);
+}
+
+// Through the real settings dialog: its one tab posts the new indicator, the
+// default territory stays, the window stays on the region with the indicator found.
+TEST(TfCompare, AddingThroughTheIndicatorList) {
+    ArraysDemo demo;
+    demo.openTable(360, "010101", "год", demo.year);
+    demo.consolidate(360, "011166", "год");
+    const std::optional<QString> territory = data::SettingsStore(demo.dm).read("LPUDefa");
+    int tabs = -1;
+    bool alphabetEnabled = true;
+    std::string stored;
+    settings::SettingsLauncher::install(demo.main()).setShowModal([&](settings::TFConfig& dialog) {
+        tabs = dialog.PageControl1->count();
+        alphabetEnabled = dialog.cbAlphabet->isEnabled();
+        stored = demo.stored("select count(*) || '/' || max(lpu) from analytic where ntbl=360 and god=" +
+                             std::to_string(demo.year));
+    });
+    demo.drive = [&](ArrayWindow& base) {
+        TfCompare& w = compare(base);
+        chooseColumn(w, 5);
+        demo.dialogs.answer(ui::Answer::No);
+        demo.runArray(w, "011166", "Весь год");
+        ASSERT_TRUE(w.btnAdd->isEnabled());
+        w.btnAdd->click();
+        EXPECT_EQ(w.currentCode(), "011166");
+        EXPECT_TRUE(w.indicator().present);
+        EXPECT_FALSE(w.btnAdd->isEnabled());
+        EXPECT_TRUE(w.btnDelete->isEnabled());
+    };
+    demo.trigger(M::AnalyticTable);
+    EXPECT_EQ(tabs, 1);
+    EXPECT_FALSE(alphabetEnabled);
+    EXPECT_EQ(stored, "1/011166");  // posted while the dialog is up
+    EXPECT_NEAR(std::stod(demo.stored("select obl from analytic where ntbl=360 and god=" + std::to_string(demo.year))),
+                svodCell(demo, "011166"), 0.005);
+    EXPECT_EQ(data::SettingsStore(demo.dm).read("LPUDefa"), territory);
 }
 
 TEST(TfCompare, MonthItemsLookUpTheirOwnPeriod) {
