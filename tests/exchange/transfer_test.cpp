@@ -257,5 +257,135 @@ TEST(DataTransfer, CasesOfTfMove) {
     for (const MoveCase& c : cases) runMoveCase(c);
 }
 
+struct GroupCase {
+    const char* name;
+    std::vector<std::string> setup;
+    exchange::GroupTransferRequest request;  // its year: the demo's last
+    std::vector<ui::Answer> answers;
+    TransferOutcome outcome;
+    std::vector<QString> told;
+    std::vector<Expected> after;  // an expected "select ..." is read before the run
+    bool unchanged = false;
+    QString raised;
+    std::function<void(startup::UserRights&)> rights = {};
+};
+
+void runGroupCase(const GroupCase& c) {
+    SCOPED_TRACE(c.name);
+    DemoMain d(c.setup);
+    const std::string before = d.stored(kFingerprint);
+    std::vector<std::string> expected;
+    for (const Expected& e : c.after)
+        expected.push_back(e.value.rfind("select ", 0) == 0 ? d.stored(withYear(e.value, d.year)) : e.value);
+    for (ui::Answer a : c.answers) d.dialogs.answer(a);
+    startup::UserRights rights;
+    rights.setPasswordsOff();
+    if (c.rights) c.rights(rights);
+    exchange::GroupTransferRequest r = c.request;
+    r.year = d.year;
+
+    exchange::GroupTransfer transfer(d.dm, rights);
+    QString raised;
+    TransferOutcome outcome = TransferOutcome::Refused;
+    try {
+        outcome = transfer.run(r);
+    } catch (const AppError& e) {
+        raised = e.text();
+    } catch (const std::exception&) {
+        raised = "*";
+    }
+    d.dm.commitRetaining();
+
+    EXPECT_EQ(raised, c.raised);
+    if (c.raised.isEmpty()) EXPECT_EQ(outcome, c.outcome);
+    EXPECT_EQ(d.dialogs.texts(), QStringList(c.told.begin(), c.told.end()));
+    if (c.unchanged) EXPECT_EQ(d.stored(kFingerprint), before);
+    for (size_t i = 0; i < c.after.size(); ++i)
+        EXPECT_EQ(d.stored(withYear(c.after[i].sql, d.year)), expected[i]) << c.after[i].sql;
+}
+
+// Table 360 (theme 999, yearly) of institution 010101 carries a text, a code
+// and a date in its first row.
+const char* kNotes = "update tbl set c1 = 'примечание', s1 = 'ABCDEF', d1 = '2020-03-01' where ntbl=360 and "
+                     "lpu='010101' and \"ROW\"='001' and period='год'";
+// Consolidated rows of the district 010100 for table 360, taken from 010102.
+const char* kDistrictRows = "insert into svod (ntbl, lpu, period, god, \"ROW\", tipsvoda, n3, n4) select ntbl, "
+                            "'010100', period, god, \"ROW\", tipsvoda, n3, n4 from tbl where ntbl=360 and lpu='010102'";
+const char* kSourceSums = "select count(*) || '/' || sum(n3) || '/' || sum(n4) from tbl where ntbl=360 and "
+                          "lpu='010101' and god=$L and period='год'";
+std::string sums(const std::string& table, const std::string& lpu) {
+    return "select count(*) || '/' || sum(n3) || '/' || sum(n4) from " + table + " where ntbl=360 and lpu='" + lpu +
+           "' and god=$L and period='год'";
+}
+std::string notes(const std::string& table, const std::string& lpu) {
+    return "select count(c1) || '/' || count(s1) || '/' || count(d1) || '/' || coalesce(max(c1), '') || '/' || "
+           "coalesce(max(s1), '') || '/' || coalesce(max(d1), '') from " + table + " where ntbl=360 and lpu='" + lpu +
+           "' and god=$L and period='год'";
+}
+
+TEST(GroupTransfer, CasesOfTfMoveGSO) {
+    using R = exchange::GroupTransferRequest;
+    const R copyToDistrict{TransferMode::Copy, "010101", "010100", {360}, 0};
+    const R moveToDistrict{TransferMode::Move, "010101", "010100", {360}, 0};
+    const std::vector<std::string> svodFault = {
+        "create exception e_test_fault 'test fault'",
+        // The source rows cannot all go: the third one stays, the others went.
+        "create trigger t_test_fault for tbl before delete as begin "
+        "if (old.ntbl = 360 and old.lpu = '010101' and old.\"ROW\" = '003') then exception e_test_fault; end",
+    };
+    const std::vector<GroupCase> cases = {
+        {"copy an institution to a district: SVOD gets the numbers only, the source stays",
+         {kNotes}, copyToDistrict, {}, TransferOutcome::Done, {tt::kGroupDone},
+         {{sums("svod", "010100"), kSourceSums}, {notes("svod", "010100"), "0/0/0///"},
+          {sums("tbl", "010101"), kSourceSums},
+          {"select count(*) from svod where lpu='010100' and tipsvoda=0", "6"}}},
+        {"move an institution to a district: every data column goes along",
+         {kNotes}, moveToDistrict, {}, TransferOutcome::Done, {tt::kGroupDone},
+         {{sums("svod", "010100"), kSourceSums},
+          {notes("svod", "010100"), "1/1/1/примечание/ABCDEF/2020-03-01"},
+          {"select count(*) from tbl where ntbl=360 and lpu='010101' and god=$L", "0"}}},
+        {"move with a code too wide for SVOD: refused, nothing changed",
+         {"update tbl set s1 = 'ABCDEFGH' where ntbl=360 and lpu='010101' and \"ROW\"='002' and period='год'"},
+         moveToDistrict, {}, TransferOutcome::Refused, {tt::doesNotFit("S1", "002", 360, "svod")}, {}, true},
+        {"the same territory on both sides",
+         {}, R{TransferMode::Move, "010101", "010101", {360}, 0}, {}, TransferOutcome::Refused,
+         {tt::kGroupMustDiffer}, {}, true},
+        {"no table chosen",
+         {}, R{TransferMode::Move, "010101", "010100", {}, 0}, {}, TransferOutcome::Refused, {tt::kNoTableChosen},
+         {}, true},
+        {"no source rows",
+         {}, R{TransferMode::Copy, "010107", "010100", {360}, 0}, {}, TransferOutcome::Nothing, {tt::kNoSourceRows},
+         {}, true},
+        {"district rows there, Cancel: nothing changed",
+         {kDistrictRows}, moveToDistrict, {ui::Answer::Cancel}, TransferOutcome::Cancelled,
+         {tt::groupOverwriteQuestion(TransferMode::Move)}, {}, true},
+        {"district rows there, OK: replaced by the institution's",
+         {kDistrictRows}, copyToDistrict, {ui::Answer::Ok}, TransferOutcome::Done,
+         {tt::groupOverwriteQuestion(TransferMode::Copy), tt::kGroupDone}, {{sums("svod", "010100"), kSourceSums}}},
+        {"a district moved to an institution: from SVOD into TBL",
+         {kDistrictRows}, R{TransferMode::Move, "010100", "010107", {360}, 0}, {}, TransferOutcome::Done,
+         {tt::kGroupDone},
+         {{sums("tbl", "010107"), sums("svod", "010100")},
+          {"select count(*) from svod where lpu='010100' and god=$L", "0"}}},
+        {"a failure in the middle of a move after OK: both sides as before",
+         [&] {
+             std::vector<std::string> s = svodFault;
+             s.push_back(kDistrictRows);
+             return s;
+         }(),
+         moveToDistrict, {ui::Answer::Ok}, TransferOutcome::Done, {tt::groupOverwriteQuestion(TransferMode::Move)},
+         {}, true, "*"},
+        {"a chosen table the user may not edit: nothing changed",
+         {}, R{TransferMode::Move, "010101", "010100", {360, 420}, 0}, {}, TransferOutcome::Refused, {}, {}, true,
+         workspace::TfMain::kNoEditRights,
+         [](startup::UserRights& u) {
+             u.userName = "oper";
+             u.editAll = false;
+             u.editableList = "360;";
+         }},
+    };
+    for (const GroupCase& c : cases) runGroupCase(c);
+}
+
 }  // namespace
 }  // namespace vexo::test
