@@ -96,7 +96,8 @@ int main(int argc, char** argv) {
         [&] {  // January copied to February
             clear("02");
             const auto t = std::chrono::steady_clock::now();
-            transfer.run(request(exchange::TransferMode::Copy, "01", QStringLiteral("Январь"), QStringLiteral("Февраль")));
+            transfer.run(
+                request(exchange::TransferMode::Copy, "01", QStringLiteral("Январь"), QStringLiteral("Февраль")));
             copyRounds.push_back(msSince(t));
             if (count("02") != kRows) throw std::runtime_error("copy incomplete");
         },

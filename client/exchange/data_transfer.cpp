@@ -1,8 +1,8 @@
 #include "data_transfer.h"
 
+#include "consolidation/sql_rows.h"
 #include "data/data_module.h"
 #include "data/sql_text.h"
-#include "data/text_codec.h"
 #include "fb/error.h"
 #include "fb/statement.h"
 #include "startup/user_rights.h"
@@ -40,22 +40,15 @@ DataTransfer::DataTransfer(data::TfDM& dm, const startup::UserRights& rights, QW
 
 QString DataTransfer::targetPeriodCode(const QString& periodName) {
     std::vector<std::pair<QString, QString>> periods;
-    fb::Statement st(dm_.transaction(), "select a, b from period");
-    st.execute();
-    while (st.fetch()) periods.emplace_back(data::fromCp1251(st.value(0).toText()), data::fromCp1251(st.value(1).toText()));
-    st.close();
+    for (const QStringList& row : consolidation::queryRows(dm_, QStringLiteral("select a, b from period")))
+        periods.emplace_back(row[0], row[1]);
     return periodCodeOfName(periods, periodName);
 }
 
 bool DataTransfer::moveAllowedNow(int source, int target) {
     std::vector<MoveRule> rules;
-    fb::Statement st(dm_.transaction(), "select a, b from move order by autoinc");
-    st.execute();
-    while (st.fetch()) {
-        const auto text = [&st](int i) { return st.value(i).isNull() ? QString() : data::fromCp1251(st.value(i).toText()); };
-        rules.push_back({text(0), text(1)});
-    }
-    st.close();
+    for (const QStringList& row : consolidation::queryRows(dm_, QStringLiteral("select a, b from move order by autoinc")))
+        rules.push_back({row[0], row[1]});
     return moveAllowed(rules, source, target);
 }
 
@@ -109,7 +102,8 @@ TransferOutcome DataTransfer::run(const TransferRequest& r, const Progress& prog
             if (overwrite) {
                 dm_.execSql("delete from tbl where " + targetRows);
                 if (countRows(targetRows) > 0)
-                    throw Refusal{note(tt::kDeleteFailed, ui::kCaptionError, ui::Icon::Warning), TransferOutcome::Refused};
+                    throw Refusal{note(tt::kDeleteFailed, ui::kCaptionError, ui::Icon::Warning),
+                                  TransferOutcome::Refused};
             }
             const QString sourceRows = rowsCondition(r.sourceTable, r.sourceLpu, r.sourceYear, r.sourcePeriodCode);
             if (countRows(sourceRows) == 0)
@@ -167,7 +161,7 @@ void DataTransfer::copyRows(const TransferRequest& r, const QString& periodCode,
                     ",ntbl,lpu,god,period,tipsvoda," + keptList + " from tbl where " +
                     rowsCondition(r.sourceTable, r.sourceLpu, r.sourceYear, r.sourcePeriodCode));
     } catch (const fb::Error&) {
-        throw Refusal{note(transfer_texts::kTempFailed, ui::kCaptionError, ui::Icon::Warning), TransferOutcome::Refused};
+        throw Refusal{note(tt::kTempFailed, ui::kCaptionError, ui::Icon::Warning), TransferOutcome::Refused};
     }
     if (progress) progress(50);
     // A list table numbers every new row anew; any other table writes 0.

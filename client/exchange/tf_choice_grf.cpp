@@ -1,10 +1,9 @@
 #include "tf_choice_grf.h"
 
 #include "chosen_tables.h"
+#include "consolidation/sql_rows.h"
 #include "data/data_module.h"
 #include "data/settings_store.h"
-#include "data/text_codec.h"
-#include "fb/statement.h"
 #include "transfer_rules.h"
 #include "transfer_texts.h"
 #include "ui/app_error.h"
@@ -63,21 +62,17 @@ TFChoiceGrf::TFChoiceGrf(data::TfDM& dm, int sourceTable, int targetYear, QWidge
     // The columns as the target year describes the source table.
     const QString sql = "select eng, rus from Columns where tbl=" + QString::number(sourceTable) +
                         grid::metadataYearCondition(sourceTable, targetYear) + " order by next";
-    fb::Statement st(dm_.transaction(), data::toCp1251(sql));
-    st.execute();
-    const auto text = [&st](int i) { return st.value(i).isNull() ? QString() : data::fromCp1251(st.value(i).toText()); };
     const std::vector<int> ticked = parseChoiceSetting(data::SettingsStore(dm_).read(kSettingKey, QString()));
-    while (st.fetch()) {
-        const QString eng = text(0).trimmed();
+    for (const QStringList& row : consolidation::queryRows(dm_, sql)) {
+        const QString eng = row[0].trimmed();
         if (!isChoosableColumn(eng)) continue;
-        auto* item = new QListWidgetItem(columnCaption(text(1)), CheckListBox1);
+        auto* item = new QListWidgetItem(columnCaption(row[1]), CheckListBox1);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         const int position = static_cast<int>(names_.size());
         const bool on = std::find(ticked.begin(), ticked.end(), position) != ticked.end();
         item->setCheckState(on ? Qt::Checked : Qt::Unchecked);
         names_ << eng;
     }
-    st.close();
     if (CheckListBox1->count() > 0) CheckListBox1->setCurrentRow(0);
 }
 

@@ -201,7 +201,8 @@ TEST(DataTransfer, CasesOfTfMove) {
          }, {}, TransferOutcome::Done, {copied},
          {{"select count(*) || '/' || count(distinct tipsvoda) || '/' || sum(n1) from tbl where ntbl=5 and "
            "lpu='010107' and god=$L and period='IIп'",
-           "select ((select count(*) from tbl where ntbl=5 and lpu='010107' and god=$L and period='IIп') * 2) || '/' || "
+           "select ((select count(*) from tbl where ntbl=5 and lpu='010107' and god=$L and period='IIп') * 2) "
+           "|| '/' || "
            "((select count(*) from tbl where ntbl=5 and lpu='010107' and god=$L and period='IIп') * 2) || '/' || "
            "((select sum(n1) from tbl where ntbl=5 and lpu='010107' and god=$L and period='IIп') + "
            "(select sum(n1) from tbl where ntbl=5 and lpu='010107' and god=$L and period='Iп')) from rdb$database"}}},

@@ -131,9 +131,9 @@ TEST(TransferWindow, MoveHasItsOwnWordsAndNoColumnChoice) {
     };
     d.trigger(M::MoveData);
     EXPECT_EQ(d.dialogs.texts(), (QStringList{tt::mustDiffer(TransferMode::Move), tt::finished(TransferMode::Move)}));
-    const std::string y = std::to_string(d.year);
-    EXPECT_EQ(d.stored("select count(*) from tbl where ntbl=7 and lpu='010101' and god=" + y + " and period='01'"), "0");
-    EXPECT_EQ(d.stored("select count(*) from tbl where ntbl=7 and lpu='010101' and god=" + y + " and period='02'"), "5");
+    const std::string rows = "select count(*) from tbl where ntbl=7 and lpu='010101' and god=" + std::to_string(d.year);
+    EXPECT_EQ(d.stored(rows + " and period='01'"), "0");
+    EXPECT_EQ(d.stored(rows + " and period='02'"), "5");
 }
 
 TEST(TransferWindow, ColumnChooserTicksKeepsAndRefuses) {
@@ -169,7 +169,8 @@ TEST(TransferWindow, ColumnChooserTicksKeepsAndRefuses) {
     EXPECT_EQ(d.dialogs.texts(), (QStringList{tt::kNoColumnChosen, tt::finished(TransferMode::Copy)}));
     d.dm.commitRetaining();
     EXPECT_EQ(d.stored("select b from nastr where a='ChoiceGrf'"), "0;");
-    const std::string feb = " from tbl where ntbl=7 and lpu='010101' and god=" + std::to_string(d.year) + " and period='02'";
+    const std::string feb =
+        " from tbl where ntbl=7 and lpu='010101' and god=" + std::to_string(d.year) + " and period='02'";
     EXPECT_EQ(d.stored("select count(*) || '/' || count(n3) || '/' || count(n4)" + feb), "5/5/0");
 }
 
