@@ -99,6 +99,10 @@ TEST(TransferWindow, CopyOpensOnTheCurrentRowAndCopiesToTheChosenPeriod) {
         EXPECT_EQ(w.cbAllColumns->checkState(), Qt::Checked);
         EXPECT_FALSE(w.btnColumns->isEnabled());
         EXPECT_FALSE(w.Gauge1->isVisible());
+        // The main window's row events are off: a new row gets no key from it.
+        d.dm.tblYear->append();
+        EXPECT_EQ(d.dm.tblYear->text("LPU"), "");
+        d.dm.tblYear->cancel();
 
         DemoMain::pickItem(*w.cbPeriod, "Февраль");
         w.btnMove->click();
@@ -111,8 +115,22 @@ TEST(TransferWindow, CopyOpensOnTheCurrentRowAndCopiesToTheChosenPeriod) {
     EXPECT_EQ(d.stored("select count(*) from tbl where ntbl=7 and lpu='010101' and god=" + std::to_string(d.year) +
                        " and period='02'"),
               "5");
-    // The main window's rows took no events of the copy and are selected again.
+    // The main window's rows are selected again, and their events are back.
     EXPECT_EQ(d.dm.tblYear->recordCount(), 5);
+    d.dm.tblYear->append();
+    EXPECT_EQ(d.dm.tblYear->text("LPU").trimmed(), "010101");
+    d.dm.tblYear->cancel();
+}
+
+TEST(TransferWindow, ColumnChooserListsTheColumnsOfTheTargetYear) {
+    DemoMain d;
+    // Table 360 gained column 7 in 2016 and column 8 in 2019.
+    const QStringList before2016 = exchange::TFChoiceGrf(d.dm, 360, 2015).names();
+    const QStringList now = exchange::TFChoiceGrf(d.dm, 360, d.year).names();
+    EXPECT_FALSE(before2016.contains("n7"));
+    EXPECT_TRUE(now.contains("n7"));
+    EXPECT_TRUE(now.contains("n8"));
+    for (const QString& name : now) EXPECT_TRUE(name.startsWith('n') || name.startsWith('N')) << name;
 }
 
 TEST(TransferWindow, MoveHasItsOwnWordsAndNoColumnChoice) {
