@@ -255,5 +255,34 @@ TEST(TransferWindow, GroupCopyHasItsOwnWords) {
     EXPECT_EQ(d.opened, 1);
 }
 
+// For looking at the windows with one's own eyes: VEXO_EXCHANGE_SCREENSHOTS=folder
+// saves TfMove in both modes, the column chooser and TfMoveGSO.
+TEST(TransferWindow, Screenshots) {
+    const QString folder = qEnvironmentVariable("VEXO_EXCHANGE_SCREENSHOTS");
+    if (folder.isEmpty()) GTEST_SKIP() << "set VEXO_EXCHANGE_SCREENSHOTS to a folder";
+    TransferDemo d;
+    const auto save = [&](QWidget& w, const QString& name) {
+        QApplication::processEvents();
+        EXPECT_TRUE(w.grab().save(folder + "/" + name + ".png")) << name.toStdString();
+    };
+    d.openTable(7, "010101", "01", d.year);
+    d.columns = [&](exchange::TFChoiceGrf& c) {
+        c.CheckListBox1->item(0)->setCheckState(Qt::Checked);
+        save(c, "choice-columns");
+    };
+    d.move = [&](exchange::TfMove& w) {
+        save(w, w.mode() == TransferMode::Copy ? "move-copy" : "move-move");
+        if (w.mode() != TransferMode::Copy) return;
+        w.cbAllColumns->click();
+        w.btnColumns->click();
+        save(w, "move-copy-columns");
+    };
+    d.trigger(M::CopyData);
+    d.trigger(M::MoveData);
+    d.openTable(360, "010101", "год", d.year);
+    d.group = [&](exchange::TfMoveGSO& w) { save(w, "move-gso"); };
+    d.trigger(M::MoveData);
+}
+
 }  // namespace
 }  // namespace vexo::test
