@@ -16,12 +16,15 @@ QString dataFilter(const DataScope& scope) {
 }
 
 QString filterPeriodCode(const std::vector<std::pair<QString, QString>>& periods, const QString& periodName) {
+    // The whole name: "Январь" must never find "Январь - Февраль" listed before it.
+    const QString wanted = periodName.trimmed();
+    if (wanted.isEmpty()) return QString(3, ' ');
     for (const auto& [code, name] : periods) {
         QStringList known{name};
         if (const int quarter = quarterOfCode(code); quarter >= 0)
             known << quarterNames(false)[quarter] << quarterNames(true)[quarter];
         for (const QString& n : known)
-            if (n.startsWith(periodName)) return code.trimmed().leftJustified(3, ' ');
+            if (n.trimmed() == wanted) return code.trimmed().leftJustified(3, ' ');
     }
     return QString(3, ' ');
 }

@@ -22,7 +22,8 @@ struct DataScope {
 QString dataFilter(const DataScope& scope);
 
 // The filter's period code: PERIOD.A of the first (code, name) pair whose
-// name begins with the selected name, padded with blanks to three characters.
+// name is the selected name, padded with blanks to three characters (three
+// blanks when none is).
 // A quarter answers to its stored name and to both quarter namings, so the
 // list may show either.
 QString filterPeriodCode(const std::vector<std::pair<QString, QString>>& periods, const QString& periodName);

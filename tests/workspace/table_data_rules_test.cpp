@@ -27,16 +27,18 @@ TEST(DataFilter, EachCheckBoxAddsItsPart) {
     for (const Case& c : cases) EXPECT_EQ(dataFilter({12, c.period, 2024, c.territory}), QString::fromUtf8(c.expected));
 }
 
-TEST(DataFilter, PeriodCodeOfTheFirstNameThatBeginsWithTheChoice) {
+TEST(DataFilter, PeriodCodeOfTheNameChosenExactly) {
+    // "Январь - февраль" listed first must not stand in for "Январь".
     const std::vector<std::pair<QString, QString>> periods = {
-        {"I", "I квартал"}, {"II", "II квартал"}, {"Iп", "I полугодие"}, {"год", "Весь год"}, {"01", "Январь"},
-        {"102", "Январь - февраль"}};
-    EXPECT_EQ(filterPeriodCode(periods, "I квартал"), "I  ");
-    EXPECT_EQ(filterPeriodCode(periods, "II квартал"), "II ");
-    EXPECT_EQ(filterPeriodCode(periods, "Весь год"), "год");
-    EXPECT_EQ(filterPeriodCode(periods, "Январь"), "01 ");  // the first that begins so
-    EXPECT_EQ(filterPeriodCode(periods, "I"), "I  ");
-    EXPECT_EQ(filterPeriodCode(periods, "Ноябрь"), "   ");
+        {"I", "I квартал"}, {"II", "II квартал"}, {"Iп", "I полугодие"}, {"год", "Весь год"},
+        {"102", "Январь - Февраль"}, {"01", "Январь"}};
+    const std::pair<const char*, const char*> cases[] = {
+        {"I квартал", "I  "}, {"II квартал", "II "}, {"Весь год", "год"}, {"Январь", "01 "},
+        {"Январь - Февраль", "102"},
+        // A beginning of a name is no name.
+        {"I", "   "}, {"Январь -", "   "}, {"Ноябрь", "   "}, {"", "   "}};
+    for (const auto& [name, code] : cases)
+        EXPECT_EQ(filterPeriodCode(periods, QString::fromUtf8(name)), QString::fromUtf8(code)) << name;
 }
 
 TEST(DataFilter, QuartersAnswerToBothNamings) {
