@@ -74,7 +74,7 @@ TfChoiceTblImpExp::TfChoiceTblImpExp(data::TfDM& dm, QStringList& choice, QWidge
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(CheckListBox1, 1);
     layout->addLayout(buttons);
-    resize(620, 460);
+    resize(760, 460);
 }
 
 void TfChoiceTblImpExp::showTicks() {

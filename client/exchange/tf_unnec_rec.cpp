@@ -56,7 +56,10 @@ TfUnnecRec::TfUnnecRec(workspace::TfMain& main, QWidget* parent)
                        {QStringLiteral("Учреждение"), QStringLiteral("Период"), QStringLiteral("Год"),
                         QStringLiteral("Строка"), QStringLiteral("Наименование строки")});
     DBGridEh1->setModel(model_);
-    DBGridEh1->horizontalHeader()->setStretchLastSection(true);
+    // The codes and numbers take what they need; the row's name the rest.
+    DBGridEh1->setWordWrap(false);
+    for (int c = 0; c < 4; ++c) DBGridEh1->horizontalHeader()->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+    DBGridEh1->horizontalHeader()->setSectionResizeMode(4, QHeaderView::Stretch);
     connect(DBGridEh1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
                 data::Dataset* temp = main_.dataModule().temp;
@@ -93,7 +96,7 @@ TfUnnecRec::TfUnnecRec(workspace::TfMain& main, QWidget* parent)
     buttons->addWidget(btnClose);
     auto* top = new QHBoxLayout;
     top->addWidget(ListBox1, 2);
-    top->addWidget(DBGridEh1, 3);
+    top->addWidget(DBGridEh1, 4);
     top->addLayout(buttons);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(lCount);
@@ -101,7 +104,7 @@ TfUnnecRec::TfUnnecRec(workspace::TfMain& main, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top, 1);
     layout->addLayout(bottom);
-    resize(980, 460);
+    resize(1040, 460);
 
     connect(ListBox1, &QListWidget::currentRowChanged, this, &TfUnnecRec::ListBox1Click);
     connect(btnSearch, &QPushButton::clicked, this, &TfUnnecRec::btnSearchClick);

@@ -410,5 +410,33 @@ TEST(ReferenceWindows, TheMainWindowsDataIsReadAgainAfterwardsAlsoAfterAnError) 
     }
 }
 
+// For looking at the windows with one's own eyes: VEXO_EXCHANGE_SCREENSHOTS=folder
+// saves the reference window, the structure window and its chooser.
+TEST(ReferenceWindows, Screenshots) {
+    const QString folder = qEnvironmentVariable("VEXO_EXCHANGE_SCREENSHOTS");
+    if (folder.isEmpty()) GTEST_SKIP() << "set VEXO_EXCHANGE_SCREENSHOTS to a folder";
+    RefsDemo demo;
+    const auto save = [&](QWidget& w, const QString& name) {
+        QApplication::processEvents();
+        EXPECT_TRUE(w.grab().save(folder + "/" + name + ".png")) << name.toStdString();
+    };
+    demo.drive = [&](ReferenceExportWindow& w) {
+        w.edFolder->setText(demo.out());
+        save(w, "export-spr");
+    };
+    demo.fire(M::ExportRefs);
+    demo.driveChooser = [&](TfChoiceTblImpExp& c) {
+        c.CheckListBox1->setCurrentRow(1);
+        c.sbSelectGroup->click();
+        save(c, "choice-tbl-imp-exp");
+    };
+    demo.drive = [&](ReferenceExportWindow& w) {
+        w.edFolder->setText(demo.out());
+        static_cast<TfExportTbl&>(w).btnChoice->click();
+        save(w, "export-tbl");
+    };
+    demo.fire(M::ExportStructure);
+}
+
 }  // namespace
 }  // namespace vexo::exchange

@@ -280,5 +280,22 @@ TEST(RedundantRecords, EverythingIsGivenBackAfterAnError) {
     EXPECT_FALSE(demo.main().mainMenu().action(M::Database)->isVisible());
 }
 
+// For looking at the window with one's own eyes: VEXO_EXCHANGE_SCREENSHOTS=folder
+// saves it with the rows of a search.
+TEST(RedundantRecords, Screenshots) {
+    const QString folder = qEnvironmentVariable("VEXO_EXCHANGE_SCREENSHOTS");
+    if (folder.isEmpty()) GTEST_SKIP() << "set VEXO_EXCHANGE_SCREENSHOTS to a folder";
+    UnnecDemo demo;
+    for (const std::string& sql : strangeRows(demo.year)) demo.run(sql);
+    demo.openAll(1, "I");
+    demo.drive = [&](TfUnnecRec& w) {
+        UnnecDemo::choose(w, 1);
+        w.btnSearch->click();
+        QApplication::processEvents();
+        EXPECT_TRUE(w.grab().save(folder + "/unnec-rec.png"));
+    };
+    demo.open();
+}
+
 }  // namespace
 }  // namespace vexo::exchange
