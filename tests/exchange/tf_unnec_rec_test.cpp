@@ -278,6 +278,8 @@ TEST(RedundantRecords, EverythingIsGivenBackAfterAnError) {
     EXPECT_TRUE(demo.dm.lpu->isFiltered());
     EXPECT_TRUE(demo.dm.tblYear->commitOnPost());
     EXPECT_FALSE(demo.main().mainMenu().action(M::Database)->isVisible());
+    EXPECT_EQ(demo.main().mainMenu().hint(M::RedundantRecords),
+              "Поиск данных по учреждениям, отсутствующим в текущем справочнике ЛПУ");
 }
 
 // For looking at the window with one's own eyes: VEXO_EXCHANGE_SCREENSHOTS=folder
