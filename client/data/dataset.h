@@ -59,6 +59,7 @@ public:
     void setReadOnly(bool on) { readOnly_ = on; }
     bool isReadOnly() const { return readOnly_; }
     void setCommitOnPost(bool on) { commitOnPost_ = on; }
+    bool commitOnPost() const { return commitOnPost_; }
     // After a post the row is read back from the server, so that what is shown
     // is what is stored (also what another workstation changed in the row).
     // Bulk writers may do without.

@@ -16,6 +16,8 @@
 #include "database_connection.h"
 #include "exchange/exchange_launcher.h"
 #include "exchange/import_launcher.h"
+#include "exchange/redundant_launcher.h"
+#include "exchange/reference_launcher.h"
 #include "exchange/transfer_launcher.h"
 #include "error_report.h"
 #include "office/export/office_export_launcher.h"
@@ -165,6 +167,8 @@ int runProgram(int argc, char** argv) {
     exchange::ExchangeLauncher::install(main);
     exchange::ImportLauncher::install(main);
     exchange::TransferLauncher::install(main);
+    exchange::ReferenceLauncher::install(main);
+    exchange::RedundantLauncher::install(main);
     app.setExceptionHook([&main](std::exception_ptr e) { main.ApplicationEvents1Exception(e); });
     single.setWindow(&main);  // the login window, while it is up, comes forward instead
 

@@ -90,6 +90,8 @@ MenuState MenuState::compute(const MenuInputs& in) {
         QStringLiteral("Формирование территориальных временных выборок по конкретной ячейке для текущей таблицы"),
         rowTimeRefusal);
 
+    st[M::RedundantRecords].hint =
+        QStringLiteral("Поиск данных по учреждениям, отсутствующим в текущем справочнике ЛПУ");
     st[M::ReportedTerritories].hint =
         QStringLiteral("Формируется на основе настроек главного окна (отчетный период, год) по текущей таблице");
 

@@ -4,7 +4,9 @@
 #include "exchange/exchange_journal.h"
 #include "exchange/exchange_periods.h"
 #include "exchange/exchange_writer.h"
+#include "exchange/reference_export.h"
 #include "exchange/regional_format.h"
+#include "ui/app_error.h"
 #include "qstring_print.h"
 #include "scripted_dialogs.h"
 #include "test_database.h"
@@ -316,6 +318,57 @@ TEST_F(Journal, ButtonOpensTheJournalOrTellsItIsMissing) {
     EXPECT_TRUE(showJournal(path(), open));
     EXPECT_EQ(opened, QStringList{path()});
     EXPECT_EQ(dialogs.messages.size(), 1);
+}
+
+// The reference file's tables and statements in their order; the structure
+// statements take the chosen numbers as TBLNAME.NTBL holds them.
+TEST(ReferenceFiles, StatementsInTheirOrder) {
+    QStringList tables, selects;
+    for (const ReferenceStatement& st : referenceStatements()) {
+        tables << st.table;
+        selects << st.select;
+    }
+    EXPECT_EQ(tables, (QStringList{"SPEC", "KODIF", "PERIOD", "DOLGN", "SPRDATE", "USLK", "USLC", "POKAZ", "POKAZC",
+                                   "COLUMNS", "ROWS", "TBLNAME", "TBLNAMES", "GRPNAME", "MOVE", "TBLEXCEL", "CELLS",
+                                   "AHH"}));
+    EXPECT_EQ(selects[4], "select * from sprDate ");
+    EXPECT_EQ(selects[10], "select * from \"ROWS\" ");
+    EXPECT_EQ(selects[15], "select * from tblExcel ");
+    EXPECT_EQ(selects[17], "select * from Ahh ");
+
+    const std::vector<ReferenceStatement> structure = structureStatements({"5", "12"});
+    ASSERT_EQ(structure.size(), 4u);
+    EXPECT_EQ(structure[0].table, "GRPNAME");
+    EXPECT_EQ(structure[0].select, "select * from grpname ");
+    EXPECT_EQ(structure[1].table, "TBLNAME");
+    EXPECT_EQ(structure[1].select, "select * from tblname where ntbl='5' or ntbl='12'");
+    EXPECT_EQ(structure[2].table, "COLUMNS");
+    EXPECT_EQ(structure[2].select, "select * from columns where tbl=5 or tbl=12");
+    EXPECT_EQ(structure[3].table, "ROWS");
+    EXPECT_EQ(structure[3].select, "select * from \"ROWS\" where tbl=5 or tbl=12");
+    // A number that is no number cannot break the statement.
+    EXPECT_EQ(structureStatements({"1'or'1"})[2].select, "select * from columns where tbl='1''or''1'");
+    try {
+        structureStatements({});
+        ADD_FAILURE() << "no table chosen was accepted";
+    } catch (const AppError& e) {
+        EXPECT_EQ(e.text(), "Необходимо выбрать хотя бы одну таблицу!");
+    }
+}
+
+TEST(ReferenceFiles, PathOfTheFolder) {
+    const struct {
+        const char* folder;
+        ReferenceKind kind;
+        const char* path;
+    } cases[] = {
+        {"/srv/Obmen", ReferenceKind::References, "/srv/Obmen/sprav.xml"},
+        {"/srv/Obmen/", ReferenceKind::References, "/srv/Obmen/sprav.xml"},
+        {"D:\\Obmen\\", ReferenceKind::Structure, "D:\\Obmen\\StrucTbl.xml"},
+        {"", ReferenceKind::Structure, "/StrucTbl.xml"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(referenceFilePath(c.folder, c.kind), c.path) << c.folder;
+    EXPECT_EQ(versionDate(QDate(2008, 3, 5)), "05.03.2008");
 }
 
 }  // namespace
