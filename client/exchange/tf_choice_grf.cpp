@@ -1,5 +1,6 @@
 #include "tf_choice_grf.h"
 
+#include "check_list_frame.h"
 #include "chosen_tables.h"
 #include "consolidation/sql_rows.h"
 #include "data/data_module.h"
@@ -11,12 +12,9 @@
 #include "workspace/grid/metadata_year.h"
 
 #include <QCheckBox>
-#include <QHBoxLayout>
 #include <QListWidget>
 #include <QPushButton>
-#include <QStyle>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -32,32 +30,13 @@ TFChoiceGrf::TFChoiceGrf(data::TfDM& dm, int sourceTable, int targetYear, QWidge
     setWindowTitle(transfer_texts::kColumnsCaption);
     resize(420, 440);
 
-    CheckListBox1 = new QListWidget(this);
-    CheckListBox1->setObjectName("CheckListBox1");
-    sbSelectAll = new QToolButton(this);
-    sbSelectAll->setObjectName("sbSelectAll");
-    sbSelectAll->setIcon(style()->standardIcon(QStyle::SP_DialogYesButton));
-    sbSelectAll->setToolTip(QStringLiteral("Выбрать все"));
-    sbClearAll = new QToolButton(this);
-    sbClearAll->setObjectName("sbClearAll");
-    sbClearAll->setIcon(style()->standardIcon(QStyle::SP_DialogNoButton));
-    sbClearAll->setToolTip(QStringLiteral("Отменить все"));
-    btnClose = new QPushButton(QStringLiteral("&Закрыть"), this);
-    btnClose->setObjectName("btnClose");
-    btnClose->setDefault(true);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(sbSelectAll);
-    buttons->addWidget(sbClearAll);
-    buttons->addStretch(1);
-    buttons->addWidget(btnClose);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(CheckListBox1, 1);
-    layout->addLayout(buttons);
-
+    const CheckListFrame frame = buildCheckListFrame(*this);
+    CheckListBox1 = frame.list;
+    sbSelectAll = frame.selectAll;
+    sbClearAll = frame.clearAll;
+    btnClose = frame.close;
     connect(sbSelectAll, &QToolButton::clicked, this, &TFChoiceGrf::sbSelectAllClick);
     connect(sbClearAll, &QToolButton::clicked, this, &TFChoiceGrf::sbClearAllClick);
-    connect(btnClose, &QPushButton::clicked, this, &QDialog::accept);
 
     // The columns as the target year describes the source table.
     const QString sql = "select eng, rus from Columns where tbl=" + QString::number(sourceTable) +

@@ -1,17 +1,14 @@
 #include "tf_choice_tbl.h"
 
+#include "check_list_frame.h"
 #include "data/settings_store.h"
 #include "ui/app_error.h"
 #include "ui/dialogs.h"
 
 #include <QCheckBox>
-#include <QHBoxLayout>
 #include <QListWidget>
-#include <QPainter>
-#include <QPixmap>
 #include <QPushButton>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -24,28 +21,6 @@ namespace {
 
 const QString kSettingKey = QStringLiteral("ChoiceTbl");
 
-// A tick box, ticked or empty: the glyphs of the two buttons.
-QIcon tickGlyph(bool ticked) {
-    QIcon icon;
-    for (int size : {16, 24}) {
-        QPixmap pixmap(size, size);
-        pixmap.fill(Qt::transparent);
-        QPainter p(&pixmap);
-        p.setRenderHint(QPainter::Antialiasing);
-        const QRectF box(2.5, 2.5, size - 5, size - 5);
-        p.setPen(QPen(QColor(0x40, 0x40, 0x40), 1));
-        p.setBrush(Qt::white);
-        p.drawRect(box);
-        if (ticked) {
-            p.setPen(QPen(QColor(0x1e, 0x7d, 0x32), size / 8.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-            p.drawPolyline(QPolygonF{QPointF(size * 0.28, size * 0.52), QPointF(size * 0.45, size * 0.70),
-                                     QPointF(size * 0.74, size * 0.30)});
-        }
-        icon.addPixmap(pixmap);
-    }
-    return icon;
-}
-
 }  // namespace
 
 TFChoiceTbl::TFChoiceTbl(data::TfDM& dm, std::vector<ChoiceTable> tables, QWidget* parent)
@@ -54,32 +29,13 @@ TFChoiceTbl::TFChoiceTbl(data::TfDM& dm, std::vector<ChoiceTable> tables, QWidge
     setWindowTitle(kCaption);
     resize(460, 420);
 
-    CheckListBox1 = new QListWidget(this);
-    CheckListBox1->setObjectName("CheckListBox1");
-    sbSelectAll = new QToolButton(this);
-    sbSelectAll->setObjectName("sbSelectAll");
-    sbSelectAll->setIcon(tickGlyph(true));
-    sbSelectAll->setToolTip(QStringLiteral("Выбрать все"));
-    sbClearAll = new QToolButton(this);
-    sbClearAll->setObjectName("sbClearAll");
-    sbClearAll->setIcon(tickGlyph(false));
-    sbClearAll->setToolTip(QStringLiteral("Отменить все"));
-    btnClose = new QPushButton(QStringLiteral("&Закрыть"), this);
-    btnClose->setObjectName("btnClose");
-    btnClose->setDefault(true);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(sbSelectAll);
-    buttons->addWidget(sbClearAll);
-    buttons->addStretch(1);
-    buttons->addWidget(btnClose);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(CheckListBox1, 1);
-    layout->addLayout(buttons);
-
+    const CheckListFrame frame = buildCheckListFrame(*this);
+    CheckListBox1 = frame.list;
+    sbSelectAll = frame.selectAll;
+    sbClearAll = frame.clearAll;
+    btnClose = frame.close;
     connect(sbSelectAll, &QToolButton::clicked, this, &TFChoiceTbl::sbSelectAllClick);
     connect(sbClearAll, &QToolButton::clicked, this, &TFChoiceTbl::sbClearAllClick);
-    connect(btnClose, &QPushButton::clicked, this, &QDialog::accept);
 
     const std::vector<int> ticked = parseChoiceSetting(data::SettingsStore(dm_).read(kSettingKey, QString()));
     for (size_t i = 0; i < tables_.size(); ++i) {
