@@ -1,6 +1,8 @@
 #pragma once
 
 #include "data/data_module.h"
+#include "data/text_codec.h"
+#include "fb/statement.h"
 #include "test_database.h"
 
 #include <QApplication>
@@ -70,6 +72,15 @@ inline void runRounds(int rounds, const std::vector<TimedStep>& steps) {
             step.samples->push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         }
     }
+}
+
+// The rows a select gives: the bare query a timing is measured against.
+inline int rowCount(data::TfDM& dm, const QString& sql, const std::vector<fb::Value>& params) {
+    fb::Statement st(dm.transaction(), data::toCp1251(sql));
+    st.execute(params);
+    int n = 0;
+    while (st.fetch()) ++n;
+    return n;
 }
 
 // The median round: the timing programs turn the order of their rounds.

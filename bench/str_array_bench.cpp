@@ -25,18 +25,6 @@
 using namespace vexo;
 namespace region = vexo::demo::region;
 
-namespace {
-
-int count(data::TfDM& dm, const QString& sql, const std::vector<fb::Value>& params) {
-    fb::Statement st(dm.transaction(), data::toCp1251(sql));
-    st.execute(params);
-    int n = 0;
-    while (st.fetch()) ++n;
-    return n;
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
     bench::Session session(argc, argv, "vexo-str-array-bench", VEXO_REGION_DATABASE);
     data::TfDM& dm = session.dm();
@@ -70,8 +58,8 @@ int main(int argc, char** argv) {
     int lines = 0, combinedLines = 0, bareLines = 0;
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
     bench::runRounds(rounds, {
-                                  {&bareSum, [&] { bareLines = count(dm, bare, {region::kTable, year}); }},
-                                  {&bareCombined, [&] { count(dm, bare, {region::kCombinedTable, year}); }},
+                                  {&bareSum, [&] { bareLines = bench::rowCount(dm, bare, {region::kTable, year}); }},
+                                  {&bareCombined, [&] { bench::rowCount(dm, bare, {region::kCombinedTable, year}); }},
                                   {&arraySum, [&] { lines = array(region::kTable); }},
                                   {&arrayCombined, [&] { combinedLines = array(region::kCombinedTable); }},
                               });
